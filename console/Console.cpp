@@ -1,0 +1,193 @@
+#include "console/Console.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zaldor {
+
+namespace {
+
+// The system clock ticks 1 193 180 / 65 536 times a second (about 18.2 Hz).
+constexpr double clockTickNanos = 65536.0 * 1e9 / 1193180.0;
+
+int coord(double value, const char* operation) { return roundHalfEven(value, operation); }
+
+}  // namespace
+
+Console::Console(Platform& platform) : platform_(platform) {}
+
+// --- Screen and text ------------------------------------------------------------------
+
+void Console::setScreenMode(ScreenMode mode) {
+    screen_.setScreenMode(mode);
+    drew();
+}
+
+void Console::clearScreen() {
+    screen_.clearScreen();
+    drew();
+}
+
+void Console::setColour(int colour) { screen_.setColour(colour); }
+
+void Console::locate(int row, int column) { screen_.locate(row, column); }
+
+void Console::printText(std::string_view text, bool lineEnd) {
+    screen_.printText(text, lineEnd);
+    drew();
+}
+
+void Console::printSpaces(int n) {
+    screen_.printSpaces(n);
+    drew();
+}
+
+// --- Shapes ----------------------------------------------------------------------------
+
+void Console::drawLine(double x1, double y1, double x2, double y2, int colour) {
+    screen_.drawLine(coord(x1, "drawLine"), coord(y1, "drawLine"), coord(x2, "drawLine"),
+                     coord(y2, "drawLine"), colour);
+    drew();
+}
+
+void Console::drawBox(double x1, double y1, double x2, double y2, int colour) {
+    screen_.drawBox(coord(x1, "drawBox"), coord(y1, "drawBox"), coord(x2, "drawBox"),
+                    coord(y2, "drawBox"), colour);
+    drew();
+}
+
+void Console::fillBox(double x1, double y1, double x2, double y2, int colour) {
+    screen_.fillBox(coord(x1, "fillBox"), coord(y1, "fillBox"), coord(x2, "fillBox"),
+                    coord(y2, "fillBox"), colour);
+    drew();
+}
+
+void Console::setPixel(double x, double y) {
+    screen_.setPixel(coord(x, "setPixel"), coord(y, "setPixel"));
+    drew();
+}
+
+void Console::setPixel(double x, double y, int colour) {
+    screen_.setPixel(coord(x, "setPixel"), coord(y, "setPixel"), colour);
+    drew();
+}
+
+void Console::floodFill(double x, double y, int paint) { floodFill(x, y, paint, paint); }
+
+void Console::floodFill(double x, double y, int paint, int border) {
+    screen_.floodFill(coord(x, "floodFill"), coord(y, "floodFill"), paint, border);
+    drew();
+}
+
+void Console::drawCircle(double x, double y, double radius, int colour) {
+    screen_.drawCircle(coord(x, "drawCircle"), coord(y, "drawCircle"), coord(radius, "drawCircle"),
+                       colour);
+    drew();
+}
+
+void Console::drawCircle(double x, double y, double radius, int colour, double start,
+                         double end) {
+    screen_.drawArc(coord(x, "drawCircle"), coord(y, "drawCircle"), coord(radius, "drawCircle"),
+                    colour, start, end);
+    drew();
+}
+
+void Console::drawTurtle(std::string_view commands) {
+    screen_.drawTurtle(commands);
+    drew();
+}
+
+// --- Keyboard --------------------------------------------------------------------------
+
+void Console::waitFor(WaitKind kind, std::optional<Nanos> deadline) {
+    platform_.present(screen_, true);
+    platform_.waitForInput(kind, deadline, keys_);
+}
+
+KeyPress Console::nextKey(WaitKind kind) {
+    for (;;) {
+        if (auto key = keys_.pop()) return *key;
+        waitFor(kind, std::nullopt);
+    }
+}
+
+std::string Console::waitKey() {
+    KeyPress key = nextKey(WaitKind::Key);
+    return std::string(1, static_cast<char>(key.code));
+}
+
+std::string Console::pollKey() {
+    auto key = keys_.pop();
+    if (!key) {
+        waitFor(WaitKind::Poll, std::nullopt);
+        key = keys_.pop();
+        if (!key) return {};
+    }
+    if (key->isExtended()) return std::string{'\0', static_cast<char>(key->scan)};
+    return std::string(1, static_cast<char>(key->code));
+}
+
+std::string Console::readLine(std::string_view prompt) {
+    editor_.begin(screen_, prompt);
+    drew();
+    for (;;) {
+        KeyPress key = nextKey(WaitKind::Line);
+        LineEditor::Status status = editor_.press(screen_, key);
+        drew();
+        if (editor_.takeBeep()) beep();
+        if (status == LineEditor::Status::Accepted) return editor_.result();
+        if (status == LineEditor::Status::Break) {
+            // "Hit any key to return to system": one key, then the program ends.
+            nextKey(WaitKind::Key);
+            platform_.stopMusic(musicQueue_);
+            throw ProgramExit{130};
+        }
+    }
+}
+
+// --- Services --------------------------------------------------------------------------
+
+int Console::pauseTicks(int seconds) {
+    // 18 ticks a second plus a fifth of a tick a second, rounded to the nearest tick.
+    return 18 * seconds + static_cast<int>(std::lround(seconds / 5.0));
+}
+
+void Console::pauseSeconds(int n) {
+    if (n < 0) throw ConsoleError("pauseSeconds: " + std::to_string(n) + " seconds is negative");
+    const std::uint64_t pressesAtStart = keys_.pressCount();
+    std::optional<Nanos> deadline;
+    if (n > 0)
+        deadline = platform_.now() +
+                   static_cast<Nanos>(std::llround(pauseTicks(n) * clockTickNanos));
+    while (keys_.pressCount() == pressesAtStart) {
+        if (deadline && platform_.now() >= *deadline) return;
+        waitFor(WaitKind::Pause, deadline);
+    }
+}
+
+std::string Console::formatClock(const TimeOfDay& time) {
+    int h = time.hours, m = time.minutes, s = time.seconds;
+    if (time.hundredths >= 50) ++s;
+    if (s >= 60) { s -= 60; ++m; }
+    if (m >= 60) { m -= 60; ++h; }
+    if (h >= 24) h -= 24;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
+    return text;
+}
+
+std::string Console::clockText() { return formatClock(platform_.timeOfDay()); }
+
+void Console::runShell() {
+    platform_.stopMusic(musicQueue_);
+    platform_.present(screen_, true);
+    platform_.runShell(screen_, keys_);
+    drew();
+}
+
+void Console::exitProgram() {
+    platform_.stopMusic(musicQueue_);
+    throw ProgramExit{0};
+}
+
+}  // namespace zaldor

@@ -1,0 +1,90 @@
+#pragma once
+// The one interface through which the program draws, prints, reads the keyboard, waits,
+// plays music and ends. It owns the screen model, the keyboard queue and the music state,
+// and stands on a Platform that shows the picture and delivers keys, time and sound.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "console/KeyQueue.h"
+#include "console/LineEditor.h"
+#include "console/Music.h"
+#include "console/Platform.h"
+#include "console/ScreenModel.h"
+
+namespace zaldor {
+
+// Thrown by exitProgram (and the line editor's interrupt key); the program's entry turns
+// it into the exit status after the platform has restored the display.
+struct ProgramExit {
+    int status = 0;
+};
+
+class Console {
+public:
+    explicit Console(Platform& platform);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    // --- Screen and text.
+    void setScreenMode(ScreenMode mode);
+    void clearScreen();
+    void setColour(int colour);
+    void locate(int row, int column);
+    void printText(std::string_view text, bool lineEnd);
+    void printSpaces(int n);
+
+    // --- Shapes. Fractional coordinates and radii round to the nearest whole number, a
+    // half to the even neighbour.
+    void drawLine(double x1, double y1, double x2, double y2, int colour);
+    void drawBox(double x1, double y1, double x2, double y2, int colour);
+    void fillBox(double x1, double y1, double x2, double y2, int colour);
+    void setPixel(double x, double y);
+    void setPixel(double x, double y, int colour);
+    void floodFill(double x, double y, int paint);
+    void floodFill(double x, double y, int paint, int border);
+    void drawCircle(double x, double y, double radius, int colour);
+    void drawCircle(double x, double y, double radius, int colour, double start, double end);
+    void drawTurtle(std::string_view commands);
+
+    // --- Keyboard.
+    std::string readLine(std::string_view prompt);
+    std::string waitKey();
+    std::string pollKey();
+
+    // --- Services.
+    void pauseSeconds(int n);
+    std::string clockText();
+    void runShell();
+    [[noreturn]] void exitProgram();
+    void beep();
+    void playMusic(std::string_view text);
+
+    // --- For the platforms, tests and tools.
+    const ScreenModel& screen() const { return screen_; }
+    ScreenModel& screen() { return screen_; }
+    KeyQueue& keys() { return keys_; }
+    const MusicState& musicState() const { return music_; }
+    MusicQueue& musicQueue() { return musicQueue_; }
+    Platform& platform() { return platform_; }
+
+    // The 18.2 Hz ticks that a pause of n seconds lasts.
+    static int pauseTicks(int seconds);
+    // The time of day as eight characters, the hundredths rounded into the seconds.
+    static std::string formatClock(const TimeOfDay& time);
+
+private:
+    void drew() { platform_.present(screen_, false); }
+    void waitFor(WaitKind kind, std::optional<Nanos> deadline);
+    KeyPress nextKey(WaitKind kind);
+
+    Platform& platform_;
+    ScreenModel screen_;
+    KeyQueue keys_;
+    LineEditor editor_;
+    MusicState music_;
+    MusicQueue musicQueue_;
+};
+
+}  // namespace zaldor

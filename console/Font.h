@@ -1,0 +1,17 @@
+#pragma once
+// The bitmap font: 8 pixels wide, 8, 14 or 16 rows high, indexed by code page 437 code.
+
+#include <cstdint>
+
+namespace zaldor {
+
+// The glyph's rows, one byte a row with the leftmost pixel in the high bit; nullptr when
+// the font has no glyph for the code or there is no font of that height.
+const std::uint8_t* glyphRows(std::uint8_t code, int cellHeight);
+
+// The Unicode code point of a code page 437 code (0 for codes without one).
+char32_t cp437ToUnicode(std::uint8_t code);
+// The code page 437 code of a Unicode code point, or -1 when the code page lacks it.
+int unicodeToCp437(char32_t codePoint);
+
+}  // namespace zaldor

@@ -1,0 +1,169 @@
+#include "console/HeadlessPlatform.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "console/Shell.h"
+
+namespace zaldor {
+
+namespace {
+constexpr double tickNanos = 2048.0 * 1e9 / 1193180.0;
+}
+
+HeadlessPlatform::HeadlessPlatform(std::vector<ScheduledKey> schedule, TimeOfDay start)
+    : schedule_(std::move(schedule)), start_(start) {
+    beat();
+}
+
+void HeadlessPlatform::beat() {
+    heartbeat_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                         std::chrono::steady_clock::now().time_since_epoch())
+                         .count());
+}
+
+void HeadlessPlatform::present(const ScreenModel& screen, bool) { screen_ = &screen; }
+
+void HeadlessPlatform::press(KeyQueue& keys) {
+    if (beforeKey_ && screen_) beforeKey_(next_, *screen_);
+    const ScheduledKey& scheduled = schedule_[next_++];
+    lastPress_ = clock_;
+    if (scheduled.modifier)
+        keys.noteModifierPress();
+    else
+        keys.push(scheduled.key);
+}
+
+void HeadlessPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) {
+    beat();
+    if (!scheduleDone()) {
+        // A scripted key comes when the queue is empty; a pause without a time limit takes
+        // it even with keys pending, since nothing else could end it.
+        const bool mayPress = keys.empty() || (kind == WaitKind::Pause && !deadline);
+        if (mayPress || !deadline) {
+            const Nanos due = std::max(clock_, lastPress_ + schedule_[next_].waitBefore);
+            if (!deadline || due <= *deadline) {
+                advanceTo(due);
+                press(keys);
+                return;
+            }
+        }
+        advanceTo(*deadline);
+        return;
+    }
+    if (deadline) {
+        advanceTo(std::max(clock_, *deadline));
+        return;
+    }
+    throw InputExhausted{};
+}
+
+TimeOfDay HeadlessPlatform::timeOfDay() {
+    const std::int64_t startHundredths =
+        ((start_.hours * 60LL + start_.minutes) * 60 + start_.seconds) * 100 + start_.hundredths;
+    std::int64_t t = (startHundredths + clock_ / 10'000'000) % (24LL * 3600 * 100);
+    TimeOfDay now;
+    now.hundredths = static_cast<int>(t % 100);
+    t /= 100;
+    now.seconds = static_cast<int>(t % 60);
+    t /= 60;
+    now.minutes = static_cast<int>(t % 60);
+    now.hours = static_cast<int>(t / 60);
+    return now;
+}
+
+// --- The player on the virtual clock -------------------------------------------------
+
+Nanos HeadlessPlatform::tickTime(std::int64_t ticks) const {
+    return origin_ + static_cast<Nanos>(std::llround(static_cast<double>(ticks) * tickNanos));
+}
+
+void HeadlessPlatform::log(Nanos at, const std::string& what) {
+    if (!sound_) return;
+    sound_(std::to_string(at / 1'000'000) + " " + what);
+}
+
+void HeadlessPlatform::takeRecord(Nanos at) {
+    std::optional<MusicEntry> entry = music_ ? music_->pop() : std::nullopt;
+    if (!entry) {
+        playing_ = false;
+        currentTicks_ = 0;
+        if (music_) {
+            music_->setCurrent(std::nullopt, 0);
+            music_->notify();
+        }
+        return;
+    }
+    playing_ = true;
+    currentTicks_ = entry->ticks;
+    if (entry->isSilence())
+        log(at, "silence " + std::to_string(entry->ticks));
+    else
+        log(at, "tone " + std::to_string(entry->frequency) + " " + std::to_string(entry->ticks));
+    music_->setCurrent(entry, entry->ticks);
+    music_->notify();
+}
+
+void HeadlessPlatform::advanceTo(Nanos when) {
+    while (playing_ && tickTime(ticksDone_ + currentTicks_) <= when) {
+        ticksDone_ += currentTicks_;
+        takeRecord(tickTime(ticksDone_));
+    }
+    clock_ = std::max(clock_, when);
+    if (playing_ && music_) {
+        const Nanos end = tickTime(ticksDone_ + currentTicks_);
+        const auto left = static_cast<int>(std::ceil(static_cast<double>(end - clock_) / tickNanos));
+        music_->setCurrent(music_->current(), left);
+    }
+}
+
+void HeadlessPlatform::startMusic(MusicQueue& queue) {
+    music_ = &queue;
+    if (playing_) return;
+    origin_ = clock_;
+    ticksDone_ = 0;
+    takeRecord(clock_);
+}
+
+void HeadlessPlatform::waitForMusic(MusicQueue& queue) {
+    beat();
+    music_ = &queue;
+    if (!playing_) {
+        if (queue.size() > 0) startMusic(queue);
+        return;
+    }
+    const Nanos end = tickTime(ticksDone_ + currentTicks_);
+    Nanos target = tickTime(ticksDone_ + currentTicks_ - 1);
+    if (target <= clock_) target = end;
+    advanceTo(target);
+}
+
+void HeadlessPlatform::stopMusic(MusicQueue& queue) {
+    queue.clear();
+    playing_ = false;
+    currentTicks_ = 0;
+    queue.setCurrent(std::nullopt, 0);
+    queue.notify();
+}
+
+void HeadlessPlatform::finishMusic() {
+    while (playing_) advanceTo(tickTime(ticksDone_ + currentTicks_));
+}
+
+void HeadlessPlatform::beep() { log(clock_, "beep"); }
+
+void HeadlessPlatform::runShell(ScreenModel&, KeyQueue&) {
+    // There is no terminal to hand over: the interpreter starts, finds its input at an end
+    // and exits at once.
+    ++shellRuns_;
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    const bool ran = runInterpreter(null, null, null);
+    if (null >= 0) close(null);
+    if (!ran) throw ConsoleError("runShell: the command interpreter could not be started");
+}
+
+}  // namespace zaldor

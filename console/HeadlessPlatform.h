@@ -1,0 +1,91 @@
+#pragma once
+// The headless console: no window, a virtual clock and keys from a schedule. Pauses,
+// waits and music advance only the virtual clock, so a run takes no real time.
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/Music.h"
+#include "console/Platform.h"
+
+namespace zaldor {
+
+// A key of the schedule: pressed when the program waits for input with an empty queue and
+// `waitBefore` virtual nanoseconds have passed since the previous scheduled key.
+struct ScheduledKey {
+    KeyPress key;
+    bool modifier = false;  // a lone Shift, Ctrl or Alt
+    Nanos waitBefore = 0;
+};
+
+// Thrown when the program waits without a time limit and the schedule has run out.
+struct InputExhausted {};
+
+class HeadlessPlatform : public Platform {
+public:
+    explicit HeadlessPlatform(std::vector<ScheduledKey> schedule = {},
+                              TimeOfDay start = TimeOfDay{10, 0, 0, 0});
+
+    // Called just before scheduled key `index` (from 0) is pressed.
+    void onBeforeKey(std::function<void(std::size_t index, const ScreenModel& screen)> callback) {
+        beforeKey_ = std::move(callback);
+    }
+    // Called with each line of the sound log as its record starts.
+    void onSound(std::function<void(const std::string& line)> callback) {
+        sound_ = std::move(callback);
+    }
+
+    // Plays out, on the virtual clock, whatever is still queued (the end of a run).
+    void finishMusic();
+    // Moves the virtual clock on, playing the music of that time.
+    void advanceTo(Nanos when);
+
+    std::size_t keysPressed() const { return next_; }
+    bool scheduleDone() const { return next_ >= schedule_.size(); }
+    const ScreenModel* lastScreen() const { return screen_; }
+    // Real steady-clock nanoseconds of the last wait, for a watchdog in another thread.
+    const std::atomic<std::int64_t>& heartbeat() const { return heartbeat_; }
+    int shellRuns() const { return shellRuns_; }
+
+    // Platform.
+    void present(const ScreenModel& screen, bool waiting) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) override;
+    Nanos now() override { return clock_; }
+    TimeOfDay timeOfDay() override;
+    void startMusic(MusicQueue& queue) override;
+    void waitForMusic(MusicQueue& queue) override;
+    void stopMusic(MusicQueue& queue) override;
+    void beep() override;
+    void runShell(ScreenModel& screen, KeyQueue& keys) override;
+    void shutdown() override {}
+
+private:
+    void beat();
+    void press(KeyQueue& keys);
+    void takeRecord(Nanos at);
+    void log(Nanos at, const std::string& what);
+    Nanos tickTime(std::int64_t ticks) const;
+
+    std::vector<ScheduledKey> schedule_;
+    std::size_t next_ = 0;
+    Nanos lastPress_ = 0;
+    Nanos clock_ = 0;
+    TimeOfDay start_;
+    const ScreenModel* screen_ = nullptr;
+    std::function<void(std::size_t, const ScreenModel&)> beforeKey_;
+    std::function<void(const std::string&)> sound_;
+    std::atomic<std::int64_t> heartbeat_{0};
+    int shellRuns_ = 0;
+
+    // The player, on the virtual clock: records start and end at whole ticks counted from
+    // the moment it last started.
+    MusicQueue* music_ = nullptr;
+    bool playing_ = false;
+    Nanos origin_ = 0;
+    std::int64_t ticksDone_ = 0;   // ticks of the records finished since `origin_`
+    std::int64_t currentTicks_ = 0;
+};
+
+}  // namespace zaldor

@@ -1,0 +1,63 @@
+#pragma once
+// The one small interface below the console: what a display, a keyboard, a clock, a tone
+// output and the operating system must give. The window, the headless console and any
+// later front end implement it; nothing above the console knows which one runs.
+
+#include <cstdint>
+#include <optional>
+
+#include "console/KeyQueue.h"
+#include "console/ScreenModel.h"
+
+namespace zaldor {
+
+class MusicQueue;
+
+// Nanoseconds on the platform's monotonic clock.
+using Nanos = std::int64_t;
+
+struct TimeOfDay {
+    int hours = 0;
+    int minutes = 0;
+    int seconds = 0;
+    int hundredths = 0;
+};
+
+// What the program is waiting for when it asks for input.
+enum class WaitKind {
+    Key,    // waitKey
+    Poll,   // pollKey found the queue empty
+    Line,   // the line editor
+    Pause,  // pauseSeconds
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Show the picture. `waiting` is true just before the program waits for input; during
+    // long drawing it is false and the platform shows the picture as often as it sees fit.
+    virtual void present(const ScreenModel& screen, bool waiting) = 0;
+    // Sleep until an input event or the deadline (no deadline: until an event), pushing
+    // every key press into `keys`.
+    virtual void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) = 0;
+    // The monotonic clock that pauses are measured on.
+    virtual Nanos now() = 0;
+    virtual TimeOfDay timeOfDay() = 0;
+
+    // The tone output. The music player takes its records from `queue` on its own clock.
+    virtual void startMusic(MusicQueue& queue) = 0;
+    // Sleep until the player has taken a record, gone idle or the deadline passed.
+    virtual void waitForMusic(MusicQueue& queue) = 0;
+    // Stop the player at once and drop what is queued.
+    virtual void stopMusic(MusicQueue& queue) = 0;
+    // A short warning tone; the caller has waited until the player is idle.
+    virtual void beep() = 0;
+
+    // Hand the screen and the keyboard to the system's command interpreter until it exits.
+    virtual void runShell(ScreenModel& screen, KeyQueue& keys) = 0;
+    // Return the display to the state it had when the program started.
+    virtual void shutdown() = 0;
+};
+
+}  // namespace zaldor

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages), builds into build/ and then either
+# starts the game ("play") or runs the tests ("test").
+set -euo pipefail
+
+what=${1:-play}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+
+build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
+                console-setup-linux libgtest-dev libbenchmark-dev)
+test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps)
+
+case "$what" in
+  play) packages=("${build_packages[@]}") ;;
+  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "usage: tools/build.sh play|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing the Debian packages that are missing: ${missing[*]}"
+  if [ "$(id -u)" = 0 ]; then
+    apt=(apt-get)
+  elif command -v sudo >/dev/null 2>&1; then
+    apt=(sudo apt-get)
+  else
+    echo "These Debian packages are missing: ${missing[*]}" >&2
+    echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
+    exit 1
+  fi
+  if ! { "${apt[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"; }; then
+    echo "Could not install: ${missing[*]}. Install them by hand, then run this again." >&2
+    exit 1
+  fi
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$jobs"
+
+case "$what" in
+  play) exec ./build/zaldor ;;
+  test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 ;;
+esac

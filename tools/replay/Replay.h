@@ -1,0 +1,72 @@
+#pragma once
+// The replay machinery: runs a program entry on the headless console with keys from a
+// script and reports what a player would see, read from the pixels.
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+
+namespace zaldor {
+
+// One scripted key press, with the virtual seconds to let pass before it.
+struct ScriptKey {
+    KeyPress key;          // a modifier press has code 0 and scan 0, see `modifier`
+    bool modifier = false; // a lone Shift, Ctrl or Alt
+    double waitBefore = 0; // virtual seconds after the previous key
+    std::string line;      // the script line it came from, for the headers
+    int lineNumber = 0;
+};
+
+class ScriptError : public std::runtime_error {
+public:
+    ScriptError(int line, const std::string& what)
+        : std::runtime_error("line " + std::to_string(line) + ": " + what), lineNumber(line) {}
+    int lineNumber;
+};
+
+// Parses a script: type, line, key, wait; # comments; blank lines skipped.
+std::vector<ScriptKey> parseScript(std::string_view script);
+
+struct ReplayOptions {
+    bool text = false;      // print the final screen
+    bool textEach = false;  // also print the screen before each scripted key
+    bool colours = false;   // follow each printed screen with its colour grid
+    std::string png;        // write the final screen as PNG
+    std::string pngEach;    // write DIR/0001.png ... before each key
+    std::string sound;      // write the sound log
+    double watchdogSeconds = 10;  // real seconds without a wait or an end: status 4
+};
+
+struct ReplayResult {
+    int status = 0;          // the program's status; 3 when the script ran out while waiting
+    bool waiting = false;    // the run ended at a wait for input
+    std::string output;      // the printed screens
+    std::vector<std::string> soundLog;  // one line per sound record
+    std::string error;       // a stop of the program with a message (status 70)
+};
+
+using ProgramEntry = std::function<void(Console&)>;
+
+// Runs `entry` (by default the program's real entry) on the headless console.
+ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& options,
+                       const ProgramEntry& entry = {});
+ReplayResult runReplay(std::string_view script, const ReplayOptions& options,
+                       const ProgramEntry& entry = {});
+
+// The screen as a player reads it: one line per text row; a cell showing exactly one glyph
+// of codes 32..126, 177 or 179 in one colour on colour 0 is that character (177 and 179 as
+// UTF-8), a cell all of colour 0 a blank, anything else a middle dot.
+std::string screenText(const ScreenModel& screen);
+// The same grid with each glyph cell shown as the lower-case hex digit of its colour.
+std::string screenColours(const ScreenModel& screen);
+// One text row, for tests (row counted from 1), with trailing blanks kept.
+std::string screenRow(const ScreenModel& screen, int row);
+
+// Writes the screen as a PNG image in its palette's colours.
+void writePng(const ScreenModel& screen, const std::string& path);
+
+}  // namespace zaldor
