@@ -86,7 +86,10 @@ std::vector<ScriptKey> parseScript(std::string_view script) {
     std::vector<ScriptKey> keys;
     double pendingWait = 0;
     int lineNumber = 0;
-    auto add = [&](ScriptKey key, const std::string& line) {
+    auto add = [&](KeyPress press, bool modifier, const std::string& line) {
+        ScriptKey key;
+        key.key = press;
+        key.modifier = modifier;
         key.waitBefore = pendingWait;
         pendingWait = 0;
         key.line = line;
@@ -115,15 +118,15 @@ std::vector<ScriptKey> parseScript(std::string_view script) {
 
         if (directive == "type" || directive == "line") {
             for (std::uint8_t code : toCodePage(argument, lineNumber))
-                add(ScriptKey{KeyPress::character(code)}, body);
-            if (directive == "line") add(ScriptKey{KeyPress::character(keys::Enter)}, body);
+                add(KeyPress::character(code), false, body);
+            if (directive == "line") add(KeyPress::character(keys::Enter), false, body);
         } else if (directive == "key") {
             std::string name = argument;
             while (!name.empty() && (name.back() == ' ' || name.back() == '\t')) name.pop_back();
             auto found = namedKeys().find(name);
             if (found == namedKeys().end())
                 throw ScriptError(lineNumber, "unknown key name \"" + name + "\"");
-            add(found->second, body);
+            add(found->second.key, found->second.modifier, body);
         } else if (directive == "wait") {
             std::string number = argument;
             while (!number.empty() && (number.back() == ' ' || number.back() == '\t')) number.pop_back();
