@@ -1,7 +1,6 @@
 #include "console/Console.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace zaldor {
 
@@ -171,9 +170,10 @@ std::string Console::formatClock(const TimeOfDay& time) {
     if (s >= 60) { s -= 60; ++m; }
     if (m >= 60) { m -= 60; ++h; }
     if (h >= 24) h -= 24;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d:%02d", h, m, s);
-    return text;
+    auto two = [](int value) {
+        return std::string{static_cast<char>('0' + value / 10), static_cast<char>('0' + value % 10)};
+    };
+    return two(h) + ":" + two(m) + ":" + two(s);
 }
 
 std::string Console::clockText() { return formatClock(platform_.timeOfDay()); }
