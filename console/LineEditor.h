@@ -40,6 +40,24 @@ public:
     static bool convert(std::string_view line, std::string& out);
 
 private:
+    struct Cell {
+        int row;
+        int column;
+    };
+    // The screen cell of the line's character at `index` (rows below 1 have scrolled off).
+    Cell cellOf(const ScreenModel& screen, std::size_t index) const;
+    void makeRoom(ScreenModel& screen, std::size_t index);
+    void redraw(ScreenModel& screen);
+    void type(char c);
+    void tab();
+    void moveTo(std::size_t position);
+    std::size_t previousWord() const;
+    std::size_t nextWord() const;
+    void pressExtended(std::uint8_t key);
+    void leaveLine(ScreenModel& screen);
+    Status endLine(ScreenModel& screen);
+    Status interrupt(ScreenModel& screen);
+
     std::string prompt_;
     std::string line_;
     std::string result_;
@@ -49,6 +67,7 @@ private:
     int startRow_ = 1;
     int startColumn_ = 1;
     std::size_t drawnLength_ = 0;
+    Status status_ = Status::Editing;
 };
 
 }  // namespace zaldor
