@@ -1,0 +1,80 @@
+#include "engine/PlayScreen.h"
+
+namespace zaldor {
+
+namespace {
+
+struct Arrow {
+    int GameState::*mark;
+    const char* word;
+    int row, column;
+    int fillX, fillY;
+};
+
+// The order in which the open directions are lit: west, east, north, south.
+constexpr Arrow arrows[] = {
+    {&GameState::exitWest, "zapad", 17, 40, 380, 235},
+    {&GameState::exitEast, "vychod", 17, 63, 470, 235},
+    {&GameState::exitNorth, "sever", 14, 51, 425, 210},
+    {&GameState::exitSouth, "jih", 21, 53, 425, 260},
+};
+
+void printAt(Console& console, int row, int column, const std::string& text, bool lineEnd) {
+    console.locate(row, column);
+    console.printText(text, lineEnd);
+}
+
+void drawCompass(Console& console) {
+    console.drawBox(400, 220, 450, 250, 12);
+    console.drawLine(400, 220, 425, 200, 12);  // north
+    console.drawLine(425, 200, 450, 220, 12);
+    console.drawLine(450, 220, 490, 235, 12);  // east
+    console.drawLine(490, 235, 450, 250, 12);
+    console.drawLine(450, 250, 425, 270, 12);  // south
+    console.drawLine(425, 270, 400, 250, 12);
+    console.drawLine(400, 250, 360, 235, 12);  // west
+    console.drawLine(360, 235, 400, 220, 12);
+}
+
+}  // namespace
+
+std::string lowerCaseCommand(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+void runPlayScreen(Console& console, GameState& state) {
+    console.setScreenMode(ScreenMode::Graphics640x350);
+
+    console.fillBox(0, 0, 600, 340, 15);
+    console.fillBox(20, 20, 580, 108, 8);     // description
+    console.fillBox(10, 10, 570, 98, 0);
+    console.fillBox(20, 120, 580, 140, 8);    // command
+    console.fillBox(10, 110, 570, 130, 0);
+    console.fillBox(20, 160, 200, 340, 8);    // inventory
+    console.fillBox(10, 150, 190, 330, 0);
+    drawCompass(console);
+
+    for (int line = 0; line < 6; ++line)
+        printAt(console, 2 + line, 3, state.roomText[line], true);
+    printAt(console, 12, 8, "Mas u sebe:", false);
+    for (int line = 0; line < 10; ++line)
+        printAt(console, 14 + line, 6, state.inventorySlots[line], true);
+
+    console.setColour(15);
+    for (const Arrow& arrow : arrows) printAt(console, arrow.row, arrow.column, arrow.word, false);
+    for (const Arrow& arrow : arrows) {
+        const int mark = state.*arrow.mark;
+        if (mark != exitOpen) continue;
+        console.setColour(mark);
+        printAt(console, arrow.row, arrow.column, arrow.word, false);
+        console.floodFill(arrow.fillX, arrow.fillY, exitOpen, exitOpen);
+    }
+
+    console.setColour(15);
+    console.locate(9, 3);
+    state.command = lowerCaseCommand(console.readLine(commandPrompt));
+}
+
+}  // namespace zaldor
