@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -181,8 +182,8 @@ TEST(ReplayDeathTest, AProgramThatNeitherWaitsNorEndsStopsWithStatusFour) {
     EXPECT_EXIT(runReplay("", options,
                           [](Console& console) {
                               console.setScreenMode(ScreenMode::Graphics640x350);
-                              for (volatile int spin = 0;; spin = spin + 1) {
-                              }
+                              std::atomic<int> spin{0};
+                              for (;;) spin.fetch_add(1, std::memory_order_relaxed);
                           }),
                 ::testing::ExitedWithCode(4), "neither waits");
 }
