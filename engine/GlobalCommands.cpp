@@ -72,19 +72,21 @@ void examine(Console& console, GameState& state, const Examination& item) {
 
 }  // namespace
 
+void sayFarewell(Console& console) {
+    console.clearScreen();
+    console.setColour(15);
+    console.locate(2, 2);
+    console.printText("Konec hry Kral Zaldor...........", false);
+    console.pauseSeconds(2);
+    console.exitProgram();
+}
+
 void runGlobalCommands(Console& console, GameState& state) {
     const std::string& command = state.command;
 
     if (command == "help") showCommandList(console);
 
-    if (command == "konec" || command == "end") {
-        console.clearScreen();
-        console.setColour(15);
-        console.locate(2, 2);
-        console.printText("Konec hry Kral Zaldor...........", false);
-        console.pauseSeconds(2);
-        console.exitProgram();
-    }
+    if (command == "konec" || command == "end") sayFarewell(console);
 
     if (command == "shell") {
         console.clearScreen();

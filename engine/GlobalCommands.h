@@ -11,6 +11,10 @@ namespace zaldor {
 // tests. Does not return after "konec" or "end".
 void runGlobalCommands(Console& console, GameState& state);
 
+// The farewell: a cleared screen, "Konec hry Kral Zaldor...........", two seconds or a
+// key, and the end of the program. The main menu's quit item says it the same way.
+[[noreturn]] void sayFarewell(Console& console);
+
 // The author named in the book's examination and in the bookshop.
 inline constexpr const char* bookAuthor = "Ludvika Snilka";
 
