@@ -102,7 +102,7 @@ std::vector<Room> townRooms() {
         Room{SmallCrossroads, {
             Variant()
                 .lines({"Dosel jsi na male rozcesti, na jihu je obchod. Ze zapadu je citit",
-                        "pyl z kvetin nebo med (#@&%*!?~^#@.....) promin, mam rymu."})
+                        "pyl z kvetin nebo med (#@&%*!?~^#@$.....) Promin, mam rymu."})
                 .marks("E S W")
                 .checks({
                     go("j", Bookshop),
@@ -150,8 +150,8 @@ std::vector<Room> townRooms() {
                 .onEnter({set(&G::beesCalmed, 0)})
                 .checks({
                     on("vez med", need(&G::beesCalmed, 0),
-                       {death("Vcely te nenechaly ani se priblizit k ulu, obsadily te a",
-                              "ubodaly k smrti.")}),
+                       {death("Vcely te nenechaly ani se priblizit k ulu. Sesypaly se na tebe",
+                              "a ubodaly te k smrti.")}),
                     go("v", SmallCrossroads),
                     on("pou kuklu", need(&G::hasHood, 1),
                        {inventory(2, " "), set(&G::hasHood, 0),
@@ -168,7 +168,7 @@ std::vector<Room> townRooms() {
                 }),
             Variant('B', when(&G::honeyTaken, 1))
                 .lines({joined(beeMeadowOpening, " prazdny ul. Nejaky vandrak"),
-                        "vybral vsechen med a vcely odletely."})
+                        "z nej vybral vsechen med a vcely odletely."})
                 .marks("E")
                 .checks({
                     go("v", SmallCrossroads),

@@ -12,18 +12,18 @@ using enum RoomId;
 
 // --- Cottage
 const Lines cottageLines = {
-    "Stojis u sveho polorozpadleho domku. Klice jsi zamkl uvnitr, takze",
-    "se dovnitr nedostanes (smula, to se stava kazdemu). Pod",
+    "Stojis u sveho polorozpadleho domku. Klice sis zamkl uvnitr, takze",
+    "se dovnitr nedostanes (smula, to se muze stat kazdemu). Pod",
     "oknem je lavicka, na ktere lezi sirky.",
 };
 const MessageLines doorLocked = {
     "No, dvere jsou zavrene, NEUMIS CIST ?!?. Klice jsou uvnitr, takze",
-    "z toho logicky plyne, ze se dovnitr nedostanes.",
+    "z toho zcela logicky plyne, ze se dovnitr nedostanes.",
     "",
 };
 const MessageLines windowBreaks = {
     "S namahou jse's vyskrabal na lavicku a zkusil jsi otevrit okno.",
-    "Neslo to tak snadno, jak sis myslel: po chvilce tlaceni okno prasklo",
+    "Neslo to tak snadno, jak sis myslel. Po chvilce tlaceni okno prasklo",
     "a ty jsi vykrvacel z prorezanych zil.",
 };
 
@@ -40,7 +40,7 @@ const Lines brookLines = {
 };
 const MessageLines brookJump = {
     "Uspesne jsi se udrazil pekne s rozbehem a v plne rychlosti ses",
-    "rozplacl o hradni zed.",
+    "naplocho rozplacl o hradni zed.",
     "",
 };
 
@@ -62,7 +62,7 @@ const Lines fencerDead = {
 };
 const MessageLines fencerCorpse = {
     "Byla brutalne zabita, protoze nuz je vzadech az po konec rukojeti.",
-    "Takove vrahy bych strilel. Mrtvola vypada jako sermir.",
+    "Takove vrahy bych strilel. Mrtvola vypada jako nejaky sermir.",
     "",
 };
 
@@ -110,13 +110,13 @@ std::vector<Room> westernRooms() {
 
         Room{Signpost, {
             Variant()
-                .lines({"Dosel jsi na rozcestnik. Jsi unaveny, az silhas, ale cist snad umis.",
+                .lines({"Dosel jsi na rozcestnik. Unavou skoro silhas, ale cist snad jeste umis.",
                         "Je tu zapichnuta velka drevena cedule."})
                 .marks("N E S W")
                 .checks({
                     on("pre ceduli",
-                       {message("Je tu napsano neco jako ROZ ES NIK, pod tim SEVER: HLUBOKY CERNY",
-                                "LES, JIH: K POTOKU, ZAPAD: ?????????, VYCHOD: MESTO.")}),
+                       {message("Je tu napsano neco jako ROZ ES NIK, pod tim SEVER: HLUBOKY CERNY LES,",
+                                "JIH: K POTOKU, ZAPAD: nejake jmeno, ktere nerozlustis, VYCHOD: MESTO.")}),
                     go("s", ForestPath),
                     go("j", DustyRoad),
                     go("v", TownRoad),
@@ -134,7 +134,7 @@ std::vector<Room> westernRooms() {
                 .checks({
                     on("pre ceduli",
                        {message("Klasika, zase ukazatel SEVER:ROSCESTI, ZAPAD:POTOK, JIH:TVRZ.",
-                                "Myslis si, ze ta cedule uz dele nez dva roky nevydrzi.")}),
+                                "Myslis si, ze tahle cedule uz dele nez dva roky nevydrzi.")}),
                     go("s", Signpost),
                     go("z", SmokerPath),
                     go("j", Footbridge),
@@ -158,7 +158,7 @@ std::vector<Room> westernRooms() {
                     go("j", Brook),
                 }),
             Variant('B', when(&G::smokerHelped, 1))
-                .lines({"Stojis na blize neurcitelne cestice. Vsude kolem je jen louka."})
+                .lines({"Stojis na blize neurcitelne cestice. Kolem dokola je jen louka."})
                 .marks("E S")
                 .checks({
                     go("v", DustyRoad),
@@ -176,7 +176,7 @@ std::vector<Room> westernRooms() {
                         describe(3, "na zemi lezi nuz, ktery jsi nasel.Za potokem je vysoka hradni zed."),
                         message("Pro tebe bohuzel,to bylo sipkove krovi. Po dlouhem a unavnem",
                                 "smatrani jsi nasel nuz, ktery ale sotva stal za tu namahu",
-                                "a za trny po celem tele.")}),
+                                "a za trny, ktere mas ted po celem tele.")}),
                     on("vez nuz", need(&G::knifeFound, 1),
                        {inventory(2, "NUZ"), set(&G::hasKnife, 1), set(&G::knifeTaken, 1)}),
                     go("s", SmokerPath),
@@ -220,8 +220,8 @@ std::vector<Room> westernRooms() {
 
         Room{EmptyCrossroads, {
             Variant()
-                .lines({"Stojis na rozcesti.Nikde ani noha, coz je strasne. Nepamatuji se, ze",
-                        "by tu nekdy bylo takhle pusto, je mi z toho spatne."})
+                .lines({"Stojis na rozcesti.Nikde ani noha, coz je strasne. Nepamatuju si, ze",
+                        "by tu nekdy bylo takhle pusto, je mi z toho az spatne."})
                 .marks("N E W")
                 .checks({
                     go("s", FortCrossroads),
@@ -257,8 +257,8 @@ std::vector<Room> westernRooms() {
                                 "asi poradne bal. Nuz uz asi tezko vytahnes, ale gratuluji.")}),
                     go("z", EmptyCrossroads),
                     on({"pro bednu", "vez bednu"},
-                       {death("Sermir se na tebe krveziznive vrhl a ubodal te. Smula, takovy",
-                              "je zivot.")}),
+                       {death("Sermir se na tebe krveziznive vrhl a ubodal te k smrti. Smula, ale",
+                              "takovy uz je zivot.")}),
                 }),
         }},
 
@@ -285,7 +285,7 @@ std::vector<Room> westernRooms() {
                        {describe(2, "ky popsany papir.Na zemi lezi vak s penezi."),
                         set(&G::moneyBagThrown, 1),
                         message("Nekdo otevrel dvere, a se slovy:'Zase nas vydirate!' vyhodil na",
-                                "cestu k tvrzi vak s penezi. Nechapave jsi si pro nej dosel.")}),
+                                "cestu k tvrzi vak s penezi. Nechapave sis pro nej dosel.")}),
                     on("rek penize", {message("Nekdo otevrel a zarval:'Zadarmo ani kure nehrabe.'")}),
                     go("z", FortCrossroads),
                     on({"vez penize", "vez vak"}, need(&G::moneyBagThrown, 1),
