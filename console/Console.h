@@ -60,6 +60,10 @@ public:
     [[noreturn]] void exitProgram();
     void beep();
     void playMusic(std::string_view text);
+    // Shows the picture and lets `seconds` pass. Unlike pauseSeconds no key cuts it short
+    // and none is taken: keys typed meanwhile stay queued, and since a pause only ends at
+    // a press after it began, they do not end a later pause either.
+    void delay(double seconds);
 
     // --- For the platforms, tests and tools.
     const ScreenModel& screen() const { return screen_; }

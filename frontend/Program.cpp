@@ -1,13 +1,15 @@
 #include "frontend/Program.h"
 
 #include "engine/GameState.h"
-#include "engine/Runner.h"
+#include "frontend/Menu.h"
+#include "frontend/Title.h"
 
 namespace zaldor {
 
 void runProgram(Console& console) {
     GameState state;
-    for (;;) newGame(console, state);
+    runTitleSequence(console);
+    runMainMenu(console, state);
 }
 
 }  // namespace zaldor

@@ -1,0 +1,142 @@
+#include "frontend/Pages.h"
+
+namespace zaldor {
+
+// Justified to 45 columns; the paragraphs end at lines 5, 10 and 17.
+const std::array<std::string_view, 17> storyLines = {
+    "  Jednoho krasneho dne ( podle slunce asi",
+    "roku 1328 ) se  probouzis za krasneho modreho",
+    "slunecneho rana. Lezis  v kaluzi vlastni krve",
+    "s  bolavou hlavou  u sveho  maleho rozpadleho",
+    "domku a uvazujes, co se to stalo.",
+    "Pamatujes si jen, ze jsi  sel v dosti veselem",
+    "rozpolozeni domu a u  sveho domku jsi narazil",
+    "na nejake maskovane  hrubiany, kteri odnaseli",
+    "tvou milou. Bezel jsi ji na pomoc, ale pak uz",
+    "je vse zahaleno hustou tmou.",
+    "Nemas u  sebe vubec nic, protoze  jsi vsechno",
+    "bud prohral v kartach, anebo te take okradli.",
+    "Tve podezreni pada na  krale teto zeme, ktery",
+    "uz po tve mile dlouho pokukuje. A tak ses dal",
+    "dohromady, sebral posledni zbytky sil a vyra-",
+    "zil s heslem: Vzhuru, zachranit svou milou ze",
+    "spar toho zvrhleho a zleho krale Zaldora.",
+};
+
+// Justified to 36 columns.
+const std::array<std::string_view, 5> helpFirstParagraph = {
+    "Cela hra se  ovlada  pomoci  prikazu",
+    "uvedenych v seznamu v levem sloupci.",
+    "Tento seznam si muzete kdykoli vyvo-",
+    "lat prikazem \"HELP\". Hra se ukoncuje",
+    "prikazem \"END\", a to kdykoli.",
+};
+
+const std::array<std::string_view, 9> helpSecondParagraph = {
+    "Nektere udaje primo ke hre: kompaso-",
+    "va ruzice vpravo dole ukazuje,  kudy",
+    "se  prave muzete jit. Za kazdym pri-",
+    "kazem  krome \"S, V, J, Z, Help, End\"",
+    "musi nasledovat podstatne jmeno, na-",
+    "priklad \"Vezmi  dyku.\" Seznam sebra-",
+    "nych predmetu,  ktere lze pouzit, je",
+    "v tabulce vlevo.  Predlozky se vubec",
+    "nepouzivaji !!!",
+};
+
+namespace {
+
+void printAt(Console& console, int row, int column, std::string_view text) {
+    console.locate(row, column);
+    console.printText(text, true);
+}
+
+// A black panel over its grey shadow, ten pixels right and down.
+void drawPanel(Console& console, int x1, int y1, int x2, int y2) {
+    console.fillBox(x1 + 10, y1 + 10, x2 + 10, y2 + 10, 8);
+    console.fillBox(x1, y1, x2, y2, 0);
+}
+
+struct CommandWord {
+    int row;
+    int column;
+    const char* abbreviation;  // nullptr: the row is one text
+    const char* word;
+};
+
+// Every full word starts at column 13: a three-letter abbreviation at column 7 is
+// followed by three blanks, "Help" by two.
+constexpr CommandWord commandWords[] = {
+    {4, 8, nullptr, "S    Sever"},
+    {5, 8, nullptr, "J    Jih"},
+    {6, 8, nullptr, "V    Vychod"},
+    {7, 8, nullptr, "Z    Zapad"},
+    {8, 7, "Pro", "Prozkoumej"},
+    {9, 7, "Vez", "Vezmi"},
+    {10, 7, "Kup", "Kup"},
+    {11, 7, "Zab", "Zabij"},
+    {12, 7, "Pou", "Pouzij"},
+    {13, 7, "Rek", "Rekni"},
+    {14, 7, "Dej", "Dej, podej"},
+    {15, 7, "Sko", "Skoc (na, o, pres)"},
+    {16, 7, "Vys", "Vyskoc (na)"},
+    {17, 7, "Hod", "Hod"},
+    {18, 7, "Pre", "Precti"},
+    {19, 7, "Ote", "Otevri"},
+    {20, 7, "Ude", "Udelej, vyrob"},
+    {21, 7, "Help", "Rejstrik prikazu"},
+    {22, 7, "End", "Konec hry"},
+    {23, 7, nullptr, "Shell Skok do DOSu"},
+};
+
+}  // namespace
+
+void showStoryScreen(Console& console) {
+    console.clearScreen();
+    console.setColour(15);
+    console.fillBox(0, 0, 600, 340, 15);
+    drawPanel(console, 90, 10, 490, 290);
+
+    console.setColour(9);
+    printAt(console, 2, 22, "Uvod do deje hry Kral Zaldor");
+
+    console.setColour(15);
+    printAt(console, 4, 19, storyLines[0]);
+    for (std::size_t i = 1; i < storyLines.size(); ++i)
+        printAt(console, 4 + static_cast<int>(i), 15, storyLines[i]);
+
+    console.waitKey();
+}
+
+void showInfoScreen(Console& console) {
+    // Drawn over the menu, whose clear has left the strips outside the white box black.
+    console.setColour(15);
+    console.fillBox(0, 0, 600, 340, 15);
+    drawPanel(console, 40, 10, 240, 325);
+
+    printAt(console, 2, 12, "SEZNAM PRIKAZU");
+    for (const CommandWord& line : commandWords) {
+        if (line.abbreviation == nullptr) {
+            printAt(console, line.row, line.column, line.word);
+            continue;
+        }
+        const std::string_view abbreviation = line.abbreviation;
+        console.locate(line.row, line.column);
+        console.printText(abbreviation, false);
+        console.printSpaces(abbreviation.size() == 4 ? 2 : 3);
+        console.printText(line.word, true);
+    }
+
+    drawPanel(console, 280, 10, 580, 255);
+    for (std::size_t i = 0; i < helpFirstParagraph.size(); ++i)
+        printAt(console, 2 + static_cast<int>(i), 37, helpFirstParagraph[i]);
+    for (std::size_t i = 0; i < helpSecondParagraph.size(); ++i)
+        printAt(console, 8 + static_cast<int>(i), 37, helpSecondParagraph[i]);
+
+    printAt(console, 18, 37, "Hodne stesti preje  Hvozd Software.");
+    printAt(console, 23, 50, "Verze 0.4");
+
+    console.waitKey();
+}
+
+}  // namespace zaldor

@@ -1,0 +1,275 @@
+#include "frontend/Title.h"
+
+namespace zaldor {
+
+namespace {
+
+constexpr double pi = 3.1415927;
+constexpr double twoPi = 6.2831853;
+
+constexpr const char* openingTune = "MBT160O4L8CEEDFL4FGDC";
+constexpr const char* secondTune = "L8O3CDFCEEDFDCEEDCGGFEDL7DEO3DEDT120L5C";
+constexpr const char* thirdTune = " T140L8DEFD CDT120L5C";
+
+// The opening tune lasts 5 eighths and 4 quarters at tempo 160, 1442 player ticks or
+// about 2.5 s; the logo's sixteen passes are spread over it.
+constexpr double openingTuneSeconds = 1442 * 2048.0 / 1193180.0;
+constexpr double logoPassSeconds = openingTuneSeconds / 16;
+
+// The castle front builds up in about two seconds: its drawing steps, the windows, the
+// slanting lines of the columns and the passes of the bush each take a moment.
+constexpr double sceneStepSeconds = 0.05;
+constexpr double sceneWindowSeconds = 0.08;
+constexpr double sceneColumnLineSeconds = 0.01;
+constexpr double bushPassSeconds = 0.006;
+
+// One pass of the logo, every point moved by (s, s), in one colour.
+class LogoPass {
+public:
+    LogoPass(Console& console, int s, int colour) : console_(console), s_(s), colour_(colour) {}
+
+    void outline(int x, int y, const char* path) {
+        console_.setPixel(x + s_, y + s_, colour_);
+        console_.drawTurtle(path);
+    }
+    void circle(int x, int y, int radius) { console_.drawCircle(x + s_, y + s_, radius, colour_); }
+    void arc(int x, int y, int radius, double start, double end) {
+        console_.drawCircle(x + s_, y + s_, radius, colour_, start, end);
+    }
+
+private:
+    Console& console_;
+    int s_;
+    int colour_;
+};
+
+// The upper row: the maker's name in outlined capitals, 18 to 20 pixels thick, within
+// x 85 to 455 and y 50 to 210, 18 pixels apart so that the passes keep them apart. The round parts of O and D are arcs joined by straight
+// sides.
+void drawMakerLabel(LogoPass& pass) {
+    // H
+    pass.outline(85, 50, "r18d71r20u71r18d160l18u71l20d71l18u160");
+    // V: straight sides that meet in a point at the bottom.
+    pass.outline(159, 50, "d128f32e32u128l20d120g12h12u120l20");
+    // O: two half rings, top and bottom, and the four sides between them.
+    pass.arc(271, 80, 30, 0, pi);
+    pass.arc(271, 180, 30, pi, twoPi);
+    pass.outline(241, 80, "d100");
+    pass.outline(301, 80, "d100");
+    pass.arc(271, 80, 12, 0, pi);
+    pass.arc(271, 180, 12, pi, twoPi);
+    pass.outline(259, 80, "d100");
+    pass.outline(283, 80, "d100");
+    // Z: top and bottom bars joined by a diagonal with short upright ends.
+    pass.outline(319, 50, "r64d62g44d34r44d20l64u62e44u34l44u20");
+    // D: the straight back, then the rounded front, outside and inside.
+    pass.outline(428, 50, "l27d160r27");
+    pass.arc(428, 77, 27, 0, pi / 2);
+    pass.outline(455, 77, "d106");
+    pass.arc(428, 183, 27, 3 * pi / 2, twoPi);
+    pass.outline(428, 68, "l9d124r9");
+    pass.arc(428, 77, 9, 0, pi / 2);
+    pass.outline(437, 77, "d106");
+    pass.arc(428, 183, 9, 3 * pi / 2, twoPi);
+}
+
+// The lower row: "software" in outlined lower-case letters.
+void drawSoftwareLabel(LogoPass& pass) {
+    pass.outline(30, 420,
+                 "r80e100r60u30e10r30d20l10g10d10r30u40r20d40r280g30u10l250d100l20u100L30D100l20"
+                 "u100l40g100l130e30d10");
+    pass.circle(230, 400, 30);
+    pass.circle(220, 390, 10);
+    pass.outline(390, 430, "h40u10r20f20e10f10e20r20d10g40h10g10");
+    pass.outline(460, 430, "h10u20e20r10f5r5u5r10d50l10u5l5g5l20");
+    pass.circle(470, 400, 7);
+    pass.outline(515, 430, "u50r10d10e10r20d5g5l10g15d25l10");
+    pass.outline(560, 430, "r50e10l35e15u20h5l20g15d35");
+    pass.circle(585, 400, 7);
+}
+
+}  // namespace
+
+void runTitleLogo(Console& console) {
+    console.playMusic(openingTune);
+    console.setScreenMode(ScreenMode::Graphics640x480);
+    int titleColour = 12;
+    for (int titleStep = 1; titleStep <= 16; ++titleStep) {
+        LogoPass pass(console, titleStep, titleColour);
+        drawMakerLabel(pass);
+        drawSoftwareLabel(pass);
+        console.delay(logoPassSeconds);
+        // Four passes light red, two red, two light magenta, six magenta, two light magenta.
+        switch (titleStep) {
+            case 2: titleColour = 12; break;
+            case 4: titleColour = 4; break;
+            case 6: titleColour = 13; break;
+            case 8: titleColour = 5; break;
+            case 14: titleColour = 13; break;
+            default: break;
+        }
+    }
+}
+
+namespace {
+
+void printAt(Console& console, int row, int column, const char* text) {
+    console.locate(row, column);
+    console.printText(text, true);
+}
+
+}  // namespace
+
+void runTitleCredits(Console& console) {
+    // The mode is in force already: the logo stays while the tunes are handed over.
+    console.setScreenMode(ScreenMode::Graphics640x480);
+    console.playMusic(openingTune);
+    console.playMusic(secondTune);
+    console.clearScreen();
+
+    // In this mode colour 0 is the background; the text stays white.
+    console.setScreenMode(ScreenMode::Graphics320x200);
+    console.clearScreen();
+    console.locate(12, 13);
+    console.setColour(0);
+    console.printText("PRESENTS...", true);
+    console.pauseSeconds(3);
+
+    console.clearScreen();
+    console.locate(5, 10);
+    console.setColour(0);
+    console.printText("KLASICKOU TEXTOVKU...", true);
+    console.pauseSeconds(2);
+
+    console.locate(8, 10);
+    console.setColour(0);
+    console.printText("K R A L   Z A L D O R ", true);
+    console.pauseSeconds(3);
+
+    printAt(console, 20, 9, "Naprogramoval a vymyslel");
+    printAt(console, 22, 15, titleAuthorLine);
+    console.pauseSeconds(5);
+}
+
+namespace {
+
+// Starts a turtle string at a point in a colour.
+void outlineFrom(Console& console, int x, int y, int colour, const char* path) {
+    console.setPixel(x, y, colour);
+    console.drawTurtle(path);
+}
+
+void drawBush(Console& console) {
+    for (int a = 1; a <= 60; a += 20) {
+        for (int b = 1; b <= 40; b += 20) {
+            for (int r = 1; r <= 15; ++r) {
+                console.drawCircle(450 + a, 400, 10, 2);
+                console.floodFill(450 + a, 400, 2);
+                console.drawCircle(450 + a, 414, 13, 2);
+                console.floodFill(450 + a, 415, 2);
+                console.drawCircle(460 + b, 427, 10, 2);
+                console.floodFill(460 + a / 2.0, 430, 2);
+                console.setPixel(490, 422, 0);
+                console.setPixel(472, 422, 0);
+                console.drawCircle(460 + b, 383, 10, 2);
+                console.floodFill(460 + b, 383, 2);
+                console.drawCircle(475, 400, r, 2);
+                console.drawCircle(470, 375, r / 1.5, 2);
+                console.delay(bushPassSeconds);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void runTitleScene(Console& console) {
+    console.setScreenMode(ScreenMode::Graphics640x480);
+    console.locate(28, 50);
+    console.setColour(3);
+    console.printText(titleMakerNotice, true);
+
+    auto step = [&console] { console.delay(sceneStepSeconds); };
+
+    // The left tower's outline and the gate.
+    outlineFrom(console, 25, 90, 8, "c8d230g20d90r185c6u50");
+    step();
+    console.drawCircle(270, 380, 80, 6, 0, pi);
+    step();
+    outlineFrom(console, 350, 380, 6, "d50l160");
+    step();
+    console.floodFill(320, 370, 6);
+    step();
+    console.playMusic(thirdTune);
+
+    // The middle block and the right-hand building; the first string starts in the text
+    // colour and changes it at once.
+    console.setPixel(350, 430);
+    console.drawTurtle(
+        "c8r155u120r110l25c15d120r25u120c8e10u40l120u60r120l10c15d60c8l25c15u60c8r35u100c12u10"
+        "r10f10h100l100g100e10r10d10r20u10r20d10r20u10r20d10r20u10r20d10r20u10r20d10r20u10r20d10"
+        "r20u10r20d10r20u10r10h100l80g100r10d10");
+    step();
+    console.drawTurtle(
+        "c8d180l20u20l20d20l20u20l20d20l20u20l20d20l20u20l20d20l20u20l20d20l20u190e10u20l20d20"
+        "l20u20l20d20l20u20l20d20l20u20l20d20f10");
+    step();
+    outlineFrom(console, 145, 150, 12,
+                "r10d10r20u10r20d10r20u10r20d10r20u10r20d10r20u10r20d10r20u10r20d10r10c8u60c12u10"
+                "l10e10h35l150g25");
+    step();
+
+    // The caps of the columns and the roof.
+    console.fillBox(585, 315, 620, 310, 15);
+    step();
+    console.fillBox(585, 430, 620, 425, 15);
+    step();
+    console.fillBox(585, 205, 620, 200, 15);
+    step();
+    console.floodFill(550, 50, 12);
+    step();
+
+    // The trough on the tower's face.
+    outlineFrom(console, 50, 250, 8, "l10d10f20r50e20u10l80c6u40e5r30f5d40");
+    step();
+
+    // Three barred windows.
+    for (int k = 1; k <= 210; k += 70) {
+        outlineFrom(console, 200 + k, 230, 6,
+                    "u40r5u5l5u5l5d5l20u5l5d5l5d5r5d40l5d5r5d5r5u5r20d5r5u5r5u5l5");
+        outlineFrom(console, 195 + k, 230, 6,
+                    "l9u19c0u2c6u19r9d19l9c0d2c6r9d19l9c0l2c6l9u19c0u2c6u19r9d19l9c0d2c6r9d19");
+        console.delay(sceneWindowSeconds);
+    }
+
+    // The twisted columns.
+    for (int k = 1; k <= 110; k += 4) {
+        console.drawLine(590, 430 - k, 615, 420 - k, 15);
+        console.delay(sceneColumnLineSeconds);
+    }
+    for (int k = 1; k <= 50; k += 4) {
+        console.drawLine(590, 260 - k, 615, 250 - k, 15);
+        console.delay(sceneColumnLineSeconds);
+    }
+
+    // The rounded corners of the two openings.
+    console.drawCircle(535, 230, 30, 8, 1.8, pi);
+    step();
+    console.drawCircle(535, 340, 30, 8, 1.8, pi);
+    step();
+
+    drawBush(console);
+}
+
+void runTitleSequence(Console& console) {
+    runTitleLogo(console);
+    runTitleCredits(console);
+    runTitleScene(console);
+
+    // Enter ends the sequence; any other key waits for one more, which is left for the
+    // main menu.
+    if (console.waitKey() == "\r") return;
+    console.pauseSeconds(0);
+}
+
+}  // namespace zaldor
