@@ -21,10 +21,10 @@ const MessageLines dumpSign = {
     "",
 };
 const char* const dumpDig1 = "Tak jse's tak posadil a zacal jsi se prehrabovat v haraburdi.";
-const char* const dumpDig2 = "Vzduchem litaly nepotrebne veci a po nekolika hodinach";
+const char* const dumpDig2 = "Vzduchem litaly nepotrebne veci vsech druhu. Po nekolika hodinach";
 
 const char* const bridgeLine1 = "Pred tebou bubla potucek, pres ktery vede maly mustek. Na vychod";
-const char* const bridgeLine2 = "vede podel potoka mala uzka cesticka. Je tu take velky kosaty ";
+const char* const bridgeLine2 = "se podel potoka vine mala uzka cesticka. Je tu take velky kosaty ";
 
 const char* const castleEdgeLine2 = "na vychode je velka brana.";
 
@@ -101,12 +101,12 @@ std::vector<Room> castleRooms() {
                     go("j", CastleEdge),
                     go("v", Fisherman),
                     on({"pro korunu", "pro strom"},
-                       {message("Divam se, div mi oci nevypadnou, ale je to moc vysoko a na to",
-                                "nedosahnu.")}),
+                       {message("Divam se, div mi oci nevypadnou, ale je to strasne vysoko a tam",
+                                "nedosahnu, ani kdybych vyskocil.")}),
                     on({"pou bumerang", "hod bumerang"}, need(&G::hasBoomerang, 1),
                        {inventory(3, " "), set(&G::hasBoomerang, 0),
-                        message("Bumerang tak chvilku lital, cestou sebral par veci a taky srazil",
-                                "klic, ktery visel na strome."),
+                        message("Bumerang tak chvilku lital, cestou sebral par listu, jedno hnizdo",
+                                "a taky srazil klic, ktery visel na strome."),
                         describe(3, "strom.V korune stromu se mu neco leskne.Na zemi lezi klic."),
                         set(&G::keyOnGround, 1)}),
                     on("vez klic", need(&G::keyOnGround, 1),
@@ -126,8 +126,8 @@ std::vector<Room> castleRooms() {
 
         Room{Fisherman, {
             Variant()
-                .lines({"Potichu jse's priblizil, abys nevyrusil rybare, ktery se snazi",
-                        "chytit nejake ryby v mistnim potoce."})
+                .lines({"Potichu jse's priblizil, abys nevyrusil rybare, ktery se marne snazi",
+                        "ulovit v mistnim potoce aspon jednu rybu."})
                 .marks("W")
                 .checks({
                     go("z", KeyTreeBridge),
@@ -143,7 +143,7 @@ std::vector<Room> castleRooms() {
 
         Room{CastleEdge, {
             Variant('A', whenNot(&G::guardState, 2))
-                .lines({"Prisel jsi az na okraj hradu.Nejak neochotne se tu prochazi straz,",
+                .lines({"Prisel jsi az na okraj hradu.Nejak lenive se tu placa straz, dale",
                         castleEdgeLine2})
                 .marks("N E")
                 .checks({
@@ -159,7 +159,7 @@ std::vector<Room> castleRooms() {
                     go("s", KeyTreeBridge),
                 }),
             Variant('B', when(&G::guardState, 2))
-                .lines({"Prisel jsi az na okraj hradu.U zdi tu tvrde spi hradni straz,",
+                .lines({"Prisel jsi az na okraj hradu.U zdi tu tvrde spi hradni straz, dale",
                         castleEdgeLine2})
                 .marks("N E")
                 .checks({

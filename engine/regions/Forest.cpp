@@ -19,8 +19,8 @@ const MessageLines fence = {
 };
 const char* const hollowLine1 = "Presel jsi k velikemu kosatemu stromu.Do oci ti padne velka dutina";
 const char* const beech = "Je to obycejny, ale jiste uz stary kosaty buk s dutinou uprostred.";
-const char* const hollowSearch1 = "Po ruznych zvucich typu uch, ech, a polknutych nadavkach jsi vylezl";
-const char* const hollowSearch2 = "na strom a smatral v dire. Tva ruka, kterou sis malem vy-";
+const char* const hollowSearch1 = "Po ruznych zvucich typu uch, ech, a napul spolknutych nadavkach jsi";
+const char* const hollowSearch2 = "vylezl na strom a smatral v dire. Tva ruka, kterou sis malem vy-";
 
 }  // namespace
 
@@ -30,7 +30,7 @@ std::vector<Room> forestRooms() {
             Variant()
                 .lines({"Plizis se tak nenapadne po cesticce, ktera pomalu, ale jiste vede",
                         "do hlubokeho lesa. Rostou tu smrky, brizy a tu a tam i neco jineho,",
-                        "z cehoz plyne, ze je to les smiseny. Jinak nic zajimaveho."})
+                        "z cehoz bystre usuzujes, ze je to les smiseny. Jinak nic zajimaveho."})
                 .marks("S W")
                 .checks({
                     go("z", BearClearing),
@@ -48,16 +48,16 @@ std::vector<Room> forestRooms() {
                     go("v", ForestPath),
                     on("z",
                        {death("To asi nepujde.Medved se na tebe lacne vrhl a za pet minut z tebe",
-                              "zbyly jen kosti a kaluz krve. Medved to vzal mene dramaticky a",
-                              "zase si lehl ke spanku.")}),
+                              "zbyly jen kosti a kaluz krve. Medved to vzal o poznani mene",
+                              "dramaticky a s plnym brichem si zase lehl ke spanku.")}),
                     on({"pou med", "dej med"}, need(&G::hasHoney, 1),
                        {set(&G::hasHoney, 0), inventory(2, ""),
                         message("Medved te nechal byt a odesel si snist svuj zvanec."),
                         set(&G::bearGone, 1)}),
                     on({"pou nuz", "zab medveda"}, need(&G::hasKnife, 1),
                        {death("Ten jak uvidel lesknouci se predmet, ktery mu pripominal nuz,",
-                              "se sebevrazedne vrhl na tebe a i pres tvuj zbesily utek te",
-                              "dohonil. A pak to, co z tebe zbylo...")}),
+                              "se na tebe sebevrazedne vrhl a i pres tvuj zbesily utek te dohonil.",
+                              "A to, co z tebe pak zbylo, radsi ani...")}),
                 }),
             Variant('B', when(&G::bearGone, 1))
                 .lines({"Prisel jsi na palouk v hlubokem lese. Sirokodaleko nic, jen par",
@@ -114,7 +114,7 @@ std::vector<Room> forestRooms() {
                     on("j",
                        {death("Mas zkratka smulu, nebo jsi slepy, nebo neumis cist. Bylo prece",
                               "jasne napsano, ze jsou tam diry. Hladovi psi na tebe skocili a",
-                              "sezrali te zaziva.")}),
+                              "sezrali te syroveho, bez soli a bez pepre.")}),
                     go("v", DeepForest),
                     on({"dej rybu", "pou rybu"}, need(&G::hasFish, 1),
                        {set(&G::hasFish, 0), set(&G::dogsFed, 1), inventory(1, ""),
