@@ -115,9 +115,13 @@ void HeadlessPlatform::advanceTo(Nanos when) {
     }
     clock_ = std::max(clock_, when);
     if (playing_ && music_) {
-        const Nanos end = tickTime(ticksDone_ + currentTicks_);
-        const auto left = static_cast<int>(std::ceil(static_cast<double>(end - clock_) / tickNanos));
-        music_->setCurrent(music_->current(), left);
+        // Whole ticks since the player started, counted on the same rounded boundaries
+        // as the records, so that a wait to one tick before the end leaves exactly one.
+        auto passed = static_cast<std::int64_t>(static_cast<double>(clock_ - origin_) / tickNanos);
+        while (tickTime(passed + 1) <= clock_) ++passed;
+        while (passed > 0 && tickTime(passed) > clock_) --passed;
+        const std::int64_t left = std::max<std::int64_t>(0, ticksDone_ + currentTicks_ - passed);
+        music_->setCurrent(music_->current(), static_cast<int>(left));
     }
 }
 

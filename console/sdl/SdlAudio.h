@@ -1,5 +1,7 @@
 #pragma once
 // The tone output in the window: the music player runs in the audio device's callback.
+// Without a device the player runs on a silent timer instead, so that the music still
+// takes its time and every wait for it ends as it would with sound.
 
 #include <memory>
 
@@ -16,6 +18,9 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool available() const;
+    // The rate at which the player renders, in samples per second (mono).
+    int sampleRate() const;
+
     void startMusic(MusicQueue& queue);
     void waitForMusic(MusicQueue& queue);
     void stopMusic(MusicQueue& queue);
