@@ -115,9 +115,14 @@ TEST(GlobalCommands, ExaminationsNeedTheItemAndTheMoneyIsExaminedTwice) {
     EXPECT_EQ(played.text(3, 3, 10), std::string(10, ' '));
 }
 
+// New games one after another, as the menu starts them.
+void gameAfterGame(Console& console, GameState& state) {
+    for (;;) newGame(console, state);
+}
+
 TEST(GlobalCommands, KonecAndEndSayFarewellAndEndTheProgram) {
     for (const char* script : {"line konec\n", "line END\n", "line v\nline j\nline Konec\n"}) {
-        const Played played = play(script, [](Console& console, GameState&) { runProgram(console); });
+        const Played played = play(script, gameAfterGame);
         EXPECT_EQ(played.result.status, 0) << script;
         EXPECT_FALSE(played.result.waiting) << script;
         EXPECT_EQ(played.text(2, 1, 33), " Konec hry Kral Zaldor...........") << script;
@@ -163,7 +168,7 @@ TEST(EndScreens, ADeathShowsTheMessageThenTheGravestoneThenANewGame) {
 
     // The program then starts afresh: the matches lie on the bench again.
     played = play(died + "key Enter\ntype x\n",
-                  [](Console& console, GameState&) { runProgram(console); });
+                  gameAfterGame);
     EXPECT_EQ(played.result.status, 3);
     EXPECT_EQ(played.text(4, 3, 38), "oknem je lavicka, na ktere lezi sirky.");
     EXPECT_EQ(played.text(14, 6, 6), std::string(6, ' '));
