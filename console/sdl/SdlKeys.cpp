@@ -1,0 +1,169 @@
+#include "console/sdl/SdlKeys.h"
+
+#include <optional>
+
+#include <SDL_keyboard.h>
+
+#include "console/Font.h"
+
+namespace zaldor {
+
+namespace {
+
+constexpr KeyDown queue(std::uint8_t code) { return {KeyEffect::Queue, KeyPress::character(code)}; }
+constexpr KeyDown extended(std::uint8_t scanCode) {
+    return {KeyEffect::Queue, KeyPress::extended(scanCode)};
+}
+constexpr KeyDown press() { return {KeyEffect::Press, {}}; }
+
+// A cursor-block key, plain and with Ctrl (0 where Ctrl gives no code of its own).
+struct Navigation {
+    std::uint8_t plain;
+    std::uint8_t withCtrl;
+};
+
+std::optional<Navigation> navigationKey(std::int32_t keyCode, bool numLock) {
+    switch (keyCode) {
+    case SDLK_UP: return Navigation{scan::Up, 0};
+    case SDLK_DOWN: return Navigation{scan::Down, 0};
+    case SDLK_LEFT: return Navigation{scan::Left, scan::CtrlLeft};
+    case SDLK_RIGHT: return Navigation{scan::Right, scan::CtrlRight};
+    case SDLK_HOME: return Navigation{scan::Home, 119};
+    case SDLK_END: return Navigation{scan::End, scan::CtrlEnd};
+    case SDLK_PAGEUP: return Navigation{scan::PageUp, 132};
+    case SDLK_PAGEDOWN: return Navigation{scan::PageDown, 118};
+    case SDLK_INSERT: return Navigation{scan::Insert, 0};
+    case SDLK_DELETE: return Navigation{scan::Delete, 0};
+    default: break;
+    }
+    // Without Num Lock the keypad is a second cursor block; with it, its digits come as text.
+    if (numLock) return std::nullopt;
+    switch (keyCode) {
+    case SDLK_KP_8: return Navigation{scan::Up, 0};
+    case SDLK_KP_2: return Navigation{scan::Down, 0};
+    case SDLK_KP_4: return Navigation{scan::Left, scan::CtrlLeft};
+    case SDLK_KP_6: return Navigation{scan::Right, scan::CtrlRight};
+    case SDLK_KP_7: return Navigation{scan::Home, 119};
+    case SDLK_KP_1: return Navigation{scan::End, scan::CtrlEnd};
+    case SDLK_KP_9: return Navigation{scan::PageUp, 132};
+    case SDLK_KP_3: return Navigation{scan::PageDown, 118};
+    case SDLK_KP_0: return Navigation{scan::Insert, 0};
+    case SDLK_KP_PERIOD: return Navigation{scan::Delete, 0};
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace
+
+bool isModifierKey(std::int32_t keyCode) {
+    switch (keyCode) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_MODE:  // Alt Gr on some layouts
+        return true;
+    default:
+        return false;
+    }
+}
+
+KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers) {
+    const bool shift = (modifiers & KMOD_SHIFT) != 0;
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    const bool alt = (modifiers & KMOD_ALT) != 0;
+    const bool numLock = (modifiers & KMOD_NUM) != 0;
+
+    if (isModifierKey(keyCode)) return press();
+
+    switch (keyCode) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        if (alt) return {KeyEffect::ToggleFullscreen, {}};
+        return queue(keys::Enter);
+    case SDLK_F11: return {KeyEffect::ToggleFullscreen, {}};
+    case SDLK_BACKSPACE: return queue(keys::Backspace);
+    case SDLK_ESCAPE: return queue(keys::Escape);
+    case SDLK_TAB: return shift ? extended(15) : queue(keys::Tab);
+    case SDLK_F12: return extended(134);
+    default: break;
+    }
+
+    if (keyCode >= SDLK_F1 && keyCode <= SDLK_F10) {
+        // F1 to F10 are 59 to 68; with Shift 84 to 93, with Ctrl 94 to 103, with Alt 104 to 113.
+        const auto n = static_cast<std::uint8_t>(keyCode - SDLK_F1);
+        if (alt) return extended(static_cast<std::uint8_t>(104 + n));
+        if (ctrl) return extended(static_cast<std::uint8_t>(94 + n));
+        if (shift) return extended(static_cast<std::uint8_t>(84 + n));
+        return extended(static_cast<std::uint8_t>(scan::F1 + n));
+    }
+
+    if (auto key = navigationKey(keyCode, numLock)) {
+        if (ctrl && key->withCtrl != 0) return extended(key->withCtrl);
+        return extended(key->plain);
+    }
+
+    // Keys that type a character have key codes below the scan code range; their
+    // characters come with the text input, except when Ctrl holds them back.
+    if ((keyCode & SDLK_SCANCODE_MASK) == 0) {
+        if (ctrl) {
+            if (keyCode == SDLK_c) return queue(keys::CtrlC);
+            return press();
+        }
+        return {};
+    }
+    // Keypad keys that type a character (the operators, and the digits under Num Lock).
+    if (keyCode >= SDLK_KP_DIVIDE && keyCode <= SDLK_KP_PERIOD) return {};
+    // Any other key (Caps Lock, Print Screen, the Windows keys...) still ends a pause.
+    return press();
+}
+
+std::vector<std::uint8_t> textToCp437(std::string_view utf8) {
+    std::vector<std::uint8_t> codes;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        int length = 0;
+        char32_t point = 0;
+        if (lead < 0x80) {
+            length = 1;
+            point = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            point = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            point = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            point = lead & 0x07;
+        } else {
+            ++i;  // a stray continuation byte or an invalid lead
+            continue;
+        }
+        bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
+        for (int k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+            if ((next & 0xC0) != 0x80)
+                valid = false;
+            else
+                point = (point << 6) | (next & 0x3F);
+        }
+        // Overlong forms would sneak control characters past the check below.
+        constexpr char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (!valid || point < smallest[length] || point > 0x10FFFF) {
+            ++i;
+            continue;
+        }
+        i += static_cast<std::size_t>(length);
+        // Codes below 32 stand for the keys Enter, Tab, Escape... and are never typed as text.
+        if (point < 0x20) continue;
+        const int code = unicodeToCp437(point);
+        if (code >= 0x20 && code <= 0xFF) codes.push_back(static_cast<std::uint8_t>(code));
+    }
+    return codes;
+}
+
+}  // namespace zaldor

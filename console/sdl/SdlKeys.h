@@ -1,0 +1,36 @@
+#pragma once
+// From the window's keyboard to the program's key presses: keys without a character by
+// their PC scan codes, characters from text input mapped to code page 437.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/KeyQueue.h"
+
+namespace zaldor {
+
+enum class KeyEffect {
+    None,              // the key's character (if any) comes with the text input
+    Queue,             // a key press for the keyboard queue
+    Press,             // counts as a press (it ends a pause) but is never queued
+    ToggleFullscreen,  // Alt+Enter and F11 belong to the window
+};
+
+struct KeyDown {
+    KeyEffect effect = KeyEffect::None;
+    KeyPress key{};
+    bool operator==(const KeyDown&) const = default;
+};
+
+// A key going down: its SDL key code and the modifiers held (SDL_Keymod bits).
+KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers);
+
+// True for Shift, Ctrl and Alt themselves.
+bool isModifierKey(std::int32_t keyCode);
+
+// The characters of a text input event that code page 437 has, as its codes; code points
+// it lacks, control characters and malformed bytes are left out.
+std::vector<std::uint8_t> textToCp437(std::string_view utf8);
+
+}  // namespace zaldor

@@ -1,0 +1,473 @@
+#include "console/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <ctime>
+#include <poll.h>
+#include <string>
+
+#include "console/Console.h"
+#include "console/sdl/SdlAudio.h"
+#include "console/sdl/SdlKeys.h"
+#include "console/sdl/SdlShell.h"
+#include "console/sdl/SdlWindowSystem.h"
+
+namespace zaldor {
+
+namespace {
+
+constexpr Nanos millisecond = 1'000'000;
+constexpr Nanos second = 1'000'000'000;
+// The longest that pollKey waits for a key when the queue is empty.
+constexpr Nanos pollWait = 2 * millisecond;
+// Half a blink of the line editor's cursor.
+constexpr Nanos blinkHalf = 267 * millisecond;
+// While the program draws, window events and keys are fetched at most this often.
+constexpr Nanos pumpPeriod = millisecond;
+// While it waits, SDL fetches them at least this often, whatever the connection shows
+// (events that the window system library has already read, input methods).
+constexpr Nanos quietPumpPeriod = 50 * millisecond;
+
+bool hasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The display as the environment names it, for messages.
+std::string displayName() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (hasEnvironment(name)) return std::getenv(name);
+    return "(none)";
+}
+
+std::string sdlError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "unknown error";
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform() {
+    if (!hasEnvironment("DISPLAY") && !hasEnvironment("WAYLAND_DISPLAY"))
+        throw NoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kral Zaldor");
+    // A window on the desktop, not a game that takes the screen over.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The picture is scaled here and put straight into the window (shared memory on X11):
+    // small changes such as the blinking cursor cost next to nothing, and no 3D driver is
+    // loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    // Only a desktop's window will do (SDL would fall back to drawing off screen); the
+    // environment variable SDL_VIDEODRIVER still chooses otherwise.
+    std::string drivers;
+    if (hasEnvironment("DISPLAY")) drivers = "x11";
+    if (hasEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
+
+    SDL_Rect desktop{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
+    }
+    const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
+    window_ = SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string error = sdlError();
+        SDL_Quit();
+        throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+
+    int refresh = 60;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        refresh = mode.refresh_rate;
+    refreshPeriod_ = second / refresh;
+    drawingPeriod_ = std::max(refreshPeriod_, second / 60);
+
+    windowFd_ = windowSystemDescriptor(window_);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+
+    // Black until the program draws.
+    render(false);
+
+    audio_ = std::make_unique<SdlAudio>();
+}
+
+SdlPlatform::~SdlPlatform() { shutdown(); }
+
+void SdlPlatform::shutdown() {
+    audio_.reset();
+    if (!window_) return;
+    if (canvas_) SDL_FreeSurface(canvas_);
+    canvas_ = nullptr;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_Quit();
+}
+
+void SdlPlatform::attachKeyboard(KeyQueue& keys) {
+    keys_ = &keys;
+    for (KeyPress key : early_) keys.push(key);
+    early_.clear();
+    for (; earlyPresses_ > 0; --earlyPresses_) keys.noteModifierPress();
+}
+
+// --- Clocks ----------------------------------------------------------------------------
+
+Nanos SdlPlatform::now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+TimeOfDay SdlPlatform::timeOfDay() {
+    timespec clock{};
+    clock_gettime(CLOCK_REALTIME, &clock);
+    std::tm local{};
+    localtime_r(&clock.tv_sec, &local);
+    return TimeOfDay{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+                     static_cast<int>(clock.tv_nsec / 10'000'000)};
+}
+
+// --- Keyboard and window events ---------------------------------------------------------
+
+void SdlPlatform::deliver(KeyPress key) {
+    blinkOrigin_ = now();
+    if (keys_)
+        keys_->push(key);
+    else
+        early_.push_back(key);
+}
+
+void SdlPlatform::deliverPress() {
+    if (keys_)
+        keys_->noteModifierPress();
+    else
+        ++earlyPresses_;
+}
+
+void SdlPlatform::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    windowChanged_ = true;
+}
+
+void SdlPlatform::handleEvent(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        throw ProgramExit{0};
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            throw ProgramExit{0};
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            windowChanged_ = true;
+            break;
+        default:
+            break;
+        }
+        break;
+    case SDL_KEYDOWN: {
+        const KeyDown down = translateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
+        switch (down.effect) {
+        case KeyEffect::Queue:
+            deliver(down.key);
+            break;
+        case KeyEffect::Press:
+            // A held Shift, Ctrl or Alt counts once.
+            if (!(event.key.repeat && isModifierKey(event.key.keysym.sym))) deliverPress();
+            break;
+        case KeyEffect::ToggleFullscreen:
+            if (!event.key.repeat) toggleFullscreen();
+            break;
+        case KeyEffect::None:
+            break;
+        }
+        break;
+    }
+    case SDL_TEXTINPUT:
+        for (std::uint8_t code : textToCp437(event.text.text)) deliver(KeyPress::character(code));
+        break;
+    default:
+        break;
+    }
+}
+
+void SdlPlatform::processEvents() {
+    if (!window_) return;
+    SDL_PumpEvents();
+    lastPump_ = now();
+    pumpNeeded_ = false;
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        handleEvent(event);
+}
+
+// --- Presentation -----------------------------------------------------------------------
+
+bool SdlPlatform::cursorVisible(Nanos at) const {
+    return ((at - blinkOrigin_) / blinkHalf) % 2 == 0;
+}
+
+Nanos SdlPlatform::nextBlink(Nanos at) const {
+    return blinkOrigin_ + ((at - blinkOrigin_) / blinkHalf + 1) * blinkHalf;
+}
+
+bool SdlPlatform::needsRender(bool cursor) const {
+    if (windowChanged_ || cursor != cursorShown_) return true;
+    if (!screen_) return false;
+    return shown_ != screen_->generation();
+}
+
+std::optional<Nanos> SdlPlatform::renderIfDue(bool cursor) {
+    if (!needsRender(cursor)) return std::nullopt;
+    const Nanos allowed = lastRender_ + refreshPeriod_;
+    if (rendered_ && now() < allowed) return allowed;
+    render(cursor);
+    return std::nullopt;
+}
+
+void SdlPlatform::present(const ScreenModel& screen, bool waiting) {
+    screen_ = &screen;
+    if (!window_) return;
+    // Before a wait the wait itself shows the picture (with the line editor's cursor when
+    // it is the line editor that waits).
+    if (waiting) return;
+    const Nanos t = now();
+    // A window so large that showing it takes long is shown less often, but at least 30
+    // times a second.
+    const Nanos period = std::max(drawingPeriod_, std::min(2 * renderCost_, second / 30));
+    if (!rendered_ || t - lastRender_ >= period) {
+        if (needsRender(false)) render(false);
+    }
+    if (t - lastPump_ >= pumpPeriod) processEvents();
+}
+
+void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) {
+    if (keys_ != &keys) attachKeyboard(keys);
+    if (!window_) return;
+    const std::uint64_t pressesAtStart = keys.pressCount();
+    const bool line = kind == WaitKind::Line;
+    Nanos t = now();
+    if (line && !lastWaitWasLine_) blinkOrigin_ = t;
+    lastWaitWasLine_ = line;
+    std::optional<Nanos> end = deadline;
+    if (kind == WaitKind::Poll) end = end ? std::min(*end, t + pollWait) : t + pollWait;
+
+    // Each round handles the events already fetched, shows the picture if it is due and
+    // sleeps until the next event, the next blink or the end of the wait.
+    SDL_Event event;
+    for (;;) {
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            handleEvent(event);
+        if (keys.pressCount() != pressesAtStart) break;
+        t = now();
+        if (end && t >= *end) break;
+
+        std::optional<Nanos> wake = end;
+        auto earliest = [&wake](Nanos when) { wake = wake ? std::min(*wake, when) : when; };
+        if (auto due = renderIfDue(line && cursorVisible(t))) earliest(*due);
+        if (line) earliest(nextBlink(t));
+
+        if (!wake) {
+            sleepForEvents(std::nullopt);
+        } else {
+            const Nanos left = std::max<Nanos>(0, *wake - now());
+            sleepForEvents(static_cast<int>(std::min<Nanos>((left + millisecond - 1) / millisecond, 1000)));
+        }
+    }
+}
+
+void SdlPlatform::sleepForEvents(std::optional<int> milliseconds) {
+    const Nanos t = now();
+    if (milliseconds && windowFd_ >= 0 && !pumpNeeded_ && t - lastPump_ < quietPumpPeriod) {
+        // A short sleep on the window system's connection costs next to nothing; SDL's own
+        // wait fetches events several times over, too much for the menu's poll loop.
+        const Nanos untilPump = lastPump_ + quietPumpPeriod - t;
+        const int timeout = std::min<int>(*milliseconds, static_cast<int>((untilPump + millisecond - 1) / millisecond));
+        pollfd connection{windowFd_, POLLIN, 0};
+        // Something to read, or a signal (SDL turns SIGINT and SIGTERM into SDL_QUIT).
+        if (::poll(&connection, 1, timeout) != 0) processEvents();
+        return;
+    }
+    SDL_Event event;
+    const int got = milliseconds ? SDL_WaitEventTimeout(&event, *milliseconds) : SDL_WaitEvent(&event);
+    lastPump_ = now();
+    pumpNeeded_ = false;
+    if (got) handleEvent(event);
+}
+
+PaletteColours SdlPlatform::paletteOf(const ScreenModel& screen) {
+    PaletteColours palette{};
+    palette.fill(0xFF000000u);
+    const int colours = std::min(16, screen.info().colours);
+    for (int i = 0; i < colours; ++i) {
+        const Rgb c = screen.rgb(i);
+        palette[static_cast<std::size_t>(i)] =
+            0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    }
+    return palette;
+}
+
+void SdlPlatform::render(bool cursor) {
+    const Nanos started = now();
+    SDL_Surface* surface = SDL_GetWindowSurface(window_);
+    if (!surface) return;
+    const PixelSize output{surface->w, surface->h};
+
+    // The picture to show: the screen, and the line editor's cursor on it.
+    bool full = windowChanged_ || !shownValid_;
+    PixelSize mode{};
+    PaletteColours palette{};
+    palette.fill(0xFF000000u);
+    composed_.clear();
+    cursorShown_ = cursor;
+    if (screen_ && screen_->width() > 0 && screen_->height() > 0) {
+        const ScreenModel& screen = *screen_;
+        const ModeInfo& info = screen.info();
+        mode = {info.width, info.height};
+        palette = paletteOf(screen);
+        composed_ = screen.pixels();
+        if (cursor && screen.cursorRow() >= 1 && screen.cursorRow() <= info.rows &&
+            screen.cursorColumn() >= 1 && screen.cursorColumn() <= info.columns) {
+            // An underline in the text colour across the bottom of the cursor cell.
+            const int thickness = info.cellHeight >= 14 ? 2 : 1;
+            const int left = (screen.cursorColumn() - 1) * info.cellWidth;
+            const int bottom = screen.cursorRow() * info.cellHeight;
+            for (int y = bottom - thickness; y < bottom; ++y)
+                std::fill_n(composed_.begin() + static_cast<std::ptrdiff_t>(y) * info.width + left,
+                            info.cellWidth, static_cast<std::uint8_t>(screen.textColour()));
+        }
+    }
+    if (scaler_.configure(mode.width, mode.height, output.width, output.height)) full = true;
+    if (mode != shownMode_ || palette != shownPalette_) full = true;
+
+    PixelRect area{0, 0, output.width, output.height};
+    if (!full) {
+        // Only the window pixels that the changed mode pixels reach.
+        int x0 = mode.width, y0 = mode.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < mode.height; ++y) {
+            const std::uint8_t* after = composed_.data() + static_cast<std::ptrdiff_t>(y) * mode.width;
+            const std::uint8_t* before = shownPixels_.data() + static_cast<std::ptrdiff_t>(y) * mode.width;
+            if (std::memcmp(after, before, static_cast<std::size_t>(mode.width)) == 0) continue;
+            int first = 0, last = mode.width - 1;
+            while (after[first] == before[first]) ++first;
+            while (after[last] == before[last]) --last;
+            x0 = std::min(x0, first);
+            x1 = std::max(x1, last);
+            y0 = std::min(y0, y);
+            y1 = y;
+        }
+        area = x1 < 0 ? PixelRect{} : scaler_.affected(x0, y0, x1, y1);
+    }
+
+    if (composed_.empty()) {
+        // Nothing drawn yet: a black window.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(window_);
+    } else if (area.width > 0 && area.height > 0) {
+        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+        const Uint32 format = surface->format->format;
+        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
+            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+            const int pitch = surface->pitch / 4;
+            scaler_.scale(composed_.data(), palette, area,
+                          pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        } else {
+            // Another pixel format: scaled into a surface of our own, converted by SDL.
+            if (!canvas_ || canvas_->w != output.width || canvas_->h != output.height) {
+                if (canvas_) SDL_FreeSurface(canvas_);
+                canvas_ = SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32,
+                                                         SDL_PIXELFORMAT_ARGB8888);
+                if (canvas_) SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+            }
+            if (canvas_) {
+                auto* pixels = static_cast<std::uint32_t*>(canvas_->pixels);
+                const int pitch = canvas_->pitch / 4;
+                scaler_.scale(composed_.data(), palette, area,
+                              pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
+                SDL_Rect source = rect, target = rect;
+                SDL_BlitSurface(canvas_, &source, surface, &target);
+            }
+        }
+        if (full)
+            SDL_UpdateWindowSurface(window_);
+        else
+            SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+    }
+
+    std::swap(shownPixels_, composed_);
+    shownMode_ = mode;
+    shownPalette_ = palette;
+    shownValid_ = true;
+    windowChanged_ = false;
+    shown_ = screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
+    lastRender_ = now();
+    renderCost_ = lastRender_ - started;
+    rendered_ = true;
+    pumpNeeded_ = true;  // showing the picture may have read events off the connection
+}
+
+// --- Sound ------------------------------------------------------------------------------
+
+void SdlPlatform::startMusic(MusicQueue& queue) {
+    if (audio_) audio_->startMusic(queue);
+}
+
+void SdlPlatform::waitForMusic(MusicQueue& queue) {
+    // Waiting for the music is waiting too: the picture is shown and keys are taken.
+    if (window_) {
+        // The latest picture is shown before the wait, as soon as the refresh allows.
+        if (auto due = renderIfDue(false)) {
+            const Nanos left = *due - now();
+            if (left > 0) SDL_Delay(static_cast<Uint32>((left + millisecond - 1) / millisecond));
+            render(false);
+        }
+        processEvents();
+    }
+    if (audio_) audio_->waitForMusic(queue);
+}
+
+void SdlPlatform::stopMusic(MusicQueue& queue) {
+    if (audio_) audio_->stopMusic(queue);
+}
+
+void SdlPlatform::beep() {
+    if (audio_) audio_->beep();
+}
+
+// --- The command interpreter ------------------------------------------------------------
+
+void SdlPlatform::runShell(ScreenModel& screen, KeyQueue& keys) {
+    screen_ = &screen;
+    if (keys_ != &keys) attachKeyboard(keys);
+    if (window_ && needsRender(false)) render(false);
+    if (!runShellOnTerminal())
+        throw ConsoleError("runShell: the command interpreter could not be started");
+    windowChanged_ = true;
+    if (window_) SDL_RaiseWindow(window_);
+}
+
+}  // namespace zaldor

@@ -1,0 +1,105 @@
+#pragma once
+// The game in a window: the picture, the keyboard, the clocks and the tone output on SDL2.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "console/Platform.h"
+#include "console/sdl/PictureScaler.h"
+#include "console/sdl/SdlGeometry.h"
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace zaldor {
+
+class SdlAudio;
+
+// There is no display to open the window on; the message says why.
+class NoDisplay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class SdlPlatform : public Platform {
+public:
+    // Opens the window and the audio device; throws NoDisplay when there is no window.
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // The queue that keys typed while the program draws go to; the queue passed to
+    // waitForInput is taken as well.
+    void attachKeyboard(KeyQueue& keys);
+
+    // Platform.
+    void present(const ScreenModel& screen, bool waiting) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) override;
+    Nanos now() override;
+    TimeOfDay timeOfDay() override;
+    void startMusic(MusicQueue& queue) override;
+    void waitForMusic(MusicQueue& queue) override;
+    void stopMusic(MusicQueue& queue) override;
+    void beep() override;
+    void runShell(ScreenModel& screen, KeyQueue& keys) override;
+    void shutdown() override;
+
+private:
+    void processEvents();
+    void handleEvent(const SDL_Event& event);
+    void deliver(KeyPress key);
+    void deliverPress();
+    void toggleFullscreen();
+    // Sleeps until an event may have come, at most `milliseconds` (none: no limit).
+    void sleepForEvents(std::optional<int> milliseconds);
+
+    bool cursorVisible(Nanos at) const;
+    Nanos nextBlink(Nanos at) const;
+    bool needsRender(bool cursor) const;
+    // Renders now if the picture changed and the display's refresh allows it; otherwise
+    // returns the time at which it will be allowed (nothing when there is nothing to show).
+    std::optional<Nanos> renderIfDue(bool cursor);
+    // Puts the picture (with the cursor when asked) into the window: only what changed
+    // since the last time, or all of it after a change of mode, palette or window.
+    void render(bool cursor);
+    static PaletteColours paletteOf(const ScreenModel& screen);
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* canvas_ = nullptr;  // for a window whose pixels are not 32-bit RGB
+    PictureScaler scaler_;
+    std::unique_ptr<SdlAudio> audio_;
+
+    const ScreenModel* screen_ = nullptr;
+    // What the window shows: the mode's pixels with the cursor, their palette, and the
+    // generation of the screen they came from.
+    std::vector<std::uint8_t> shownPixels_;
+    std::vector<std::uint8_t> composed_;
+    PixelSize shownMode_;
+    PaletteColours shownPalette_{};
+    bool shownValid_ = false;
+    std::optional<std::uint64_t> shown_;
+    bool cursorShown_ = false;  // the last picture was asked for with the cursor
+    bool windowChanged_ = true;
+    Nanos lastRender_ = 0;
+    Nanos renderCost_ = 0;
+    bool rendered_ = false;
+    Nanos refreshPeriod_ = 0;  // the display's refresh: the window is never drawn faster
+    Nanos drawingPeriod_ = 0;  // how often the picture is shown while the program draws
+    Nanos lastPump_ = 0;       // when events were last fetched from the window system
+    bool pumpNeeded_ = true;
+    int windowFd_ = -1;
+
+    KeyQueue* keys_ = nullptr;
+    std::deque<KeyPress> early_;  // keys that came before the queue was attached
+    std::uint64_t earlyPresses_ = 0;
+    Nanos blinkOrigin_ = 0;
+    bool lastWaitWasLine_ = false;
+};
+
+}  // namespace zaldor

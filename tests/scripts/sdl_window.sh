@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# The game in a real window. Starts its own X server (Xvfb) on a free display, runs the
+# real program there, types keys into its window with xdotool and holds every capture of
+# the window against the headless console's picture for the same keys (zaldor-replay).
+# Also: the blinking cursor of the line editor, black bars in a window that is not 4:3,
+# idle CPU while the program waits, the close button, SIGTERM and SIGINT, and the
+# message without a display.
+#
+# usage: sdl_window.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=${1:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
+game=$build/zaldor
+replay=$build/zaldor-replay
+helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (Debian packages xvfb and xdotool)"
+    exit 0
+  fi
+done
+fail() { echo "FAIL: $*"; exit 1; }
+command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+[ -x "$game" ] || fail "$game is not built"
+[ -x "$replay" ] || fail "$replay is not built"
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- Without a display: one line on standard error, status 1. --------------------------
+timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" = 1 ] || fail "without a display the status is $status, not 1"
+[ "$(wc -l <"$work/err")" = 1 ] && grep -qi display "$work/err" ||
+  fail "without a display standard error is not one line about the display: $(cat "$work/err")"
+echo "no display: $(cat "$work/err")"
+if [ ! -e /tmp/.X11-unix/X9999 ]; then
+  timeout 20 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$game" >"$work/out" 2>"$work/err"
+  status=$?
+  [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] ||
+    fail "with a display that cannot be reached: status $status, $(cat "$work/err")"
+fi
+
+# --- The X server. ----------------------------------------------------------------------
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+echo "X server on $DISPLAY"
+
+# The headless console's picture for a script, as PPM.
+expect() {  # NAME SCRIPT-TEXT
+  printf '%s\n' "$2" >"$work/$1.keys"
+  "$replay" --png "$work/$1.png" "$work/$1.keys" >/dev/null 2>"$work/$1.err"
+  [ -s "$work/$1.png" ] || fail "zaldor-replay gave no picture for $1: $(cat "$work/$1.err")"
+  convert "$work/$1.png" "$work/$1.ppm" || fail "cannot convert $1.png"
+}
+# The headless picture at the first wait after SECONDS virtual seconds of the start.
+expect_at() {  # NAME SECONDS
+  printf 'wait %s\nkey Escape\n' "$2" >"$work/$1.keys"
+  rm -rf "$work/$1.d"
+  mkdir -p "$work/$1.d"
+  "$replay" --png-each "$work/$1.d" "$work/$1.keys" >/dev/null 2>&1
+  [ -s "$work/$1.d/0001.png" ] || return 1
+  convert "$work/$1.d/0001.png" "$work/$1.ppm"
+}
+match() {  # NAME WHAT [options for sdl_window.py match]
+  local name=$1 what=$2
+  shift 2
+  "${helper[@]}" match "$wid" "$work/$name.ppm" --save "$work/$name-window.ppm" "$@" ||
+    fail "the window does not show the headless picture: $what"
+  echo "ok: $what"
+}
+cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
+}
+idle() {  # WHAT: CPU over 5 s while the program waits, at most 2 % of one core
+  local before after
+  before=$(cpu_ms "$game_pid")
+  sleep 5
+  after=$(cpu_ms "$game_pid")
+  local used=$((after - before))
+  echo "idle CPU while $1: $used ms in 5 s ($(awk -v u="$used" 'BEGIN {printf "%.2f", u / 50}') %)"
+  [ "$used" -lt 100 ] || fail "the program uses $used ms of CPU in 5 s while $1"
+}
+start_game() {
+  "$game" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
+  [ -n "$wid" ] || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
+}
+end_status() {  # SECONDS: waits that long for the game to end; sets $status
+  for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    status="still running after $1 s"
+    return
+  fi
+  wait "$game_pid"
+  status=$?
+  game_pid=
+}
+
+# --- The headless pictures. ---------------------------------------------------------------
+expect title ""
+expect menu "key Enter"
+expect menu3 "key Enter
+key Down
+key Down
+key Down"
+expect play "key Enter
+key Down
+key Down
+key Down
+type s"
+expect turn "key Enter
+key Down
+key Down
+key Down
+type s
+line VEZ SIRKY"
+# The last credit screen (320 x 200): the latest picture in that mode.
+credits_found=
+for t in $(seq 1 60); do
+  expect_at "at$t" "$t" || continue
+  if [ "$(head -c 20 "$work/at$t.ppm" | sed -n 2p)" = "320 200" ]; then
+    cp "$work/at$t.ppm" "$work/credits.ppm"
+    credits_found=$t
+  elif [ -n "$credits_found" ]; then
+    break
+  fi
+done
+[ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
+
+# --- The game. ----------------------------------------------------------------------------
+"${helper[@]}" first-frame - 30 >"$work/first" &
+watcher=$!
+sleep 0.5  # the watcher is up
+launched=$(date +%s%N)
+start_game
+geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 1280x960 ] || fail "the window opens at $geometry, not 1280x960 on a 1600 x 1200 desktop"
+wait "$watcher" || fail "the window stays black"
+echo "start-up to first frame: $(awk -v a="$launched" -v b="$(cat "$work/first")" 'BEGIN {printf "%.3f", (b - a) / 1e9}') s"
+
+match credits "the last credit screen (320 x 200)" --timeout 60
+match title "the final title scene waiting for a key (640 x 480)" --timeout 60
+rss=$(awk '/VmRSS/ {print $2}' /proc/"$game_pid"/status)
+echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
+idle "the title waits for a key"
+
+xdotool windowfocus --sync "$wid"
+xdotool key --window "$wid" Return 2>/dev/null || xdotool key Return
+match menu "the main menu (640 x 350)"
+xdotool key --delay 1 Down Down Down
+match menu3 "three Downs typed at once, none lost"
+idle "the menu polls for a key"
+
+xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
+xdotool windowsize --sync "$wid" 1500 1000
+match menu3 "the menu in a window that is not 4:3, black bars left and right" --timeout 5
+xdotool windowsize --sync "$wid" 1280 960
+
+xdotool type --delay 20 s
+cursor=144,112,151,125  # row 9, column 19: the cell after "Co udelas ted ? "
+match play "the play screen waiting for a command" --ignore "$cursor"
+"${helper[@]}" blink "$wid" "$work/play.ppm" "$cursor" 255,255,255 ||
+  fail "no blinking cursor in the line editor"
+echo "ok: the line editor's cursor blinks"
+idle "the line editor waits"
+
+# F11 and Alt+Enter belong to the window and never reach the program: an Enter among
+# them would end the line after VEZ. (Without a window manager full screen is only a
+# resize, and SDL's idea of the window's size may end up stale; the resize after them
+# sets it straight.)
+xdotool type --delay 20 "VEZ"
+xdotool key F11 F11 alt+Return alt+Return
+sleep 0.5
+xdotool type --delay 20 " SIRKY"
+xdotool key Return
+xdotool windowsize --sync "$wid" 1400 1050
+match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
+
+"${helper[@]}" close "$wid"
+end_status 5
+[ "$status" = 0 ] || fail "after the close button the program's status is $status, not 0"
+echo "ok: the close button ends the program with status 0"
+
+# --- SIGTERM and SIGINT end it cleanly, the window closed. --------------------------------
+for signal in TERM INT; do
+  # A job in the background of a script starts with SIGINT ignored; give it the default.
+  env --default-signal=INT "$game" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
+  [ -n "$wid" ] || fail "no window for the SIG$signal run"
+  sleep 0.5
+  kill -"$signal" "$game_pid"
+  end_status 5
+  [ "$status" = 0 ] || fail "after SIG$signal the program's status is $status, not 0"
+  xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null && fail "the window stays after SIG$signal"
+  echo "ok: SIG$signal ends the program with status 0"
+done
+
+echo "PASS"
