@@ -1,0 +1,420 @@
+// A monkey at the keyboard: many games on the headless console, one after another on the
+// same game state, with commands drawn at random from the game's own vocabulary (every
+// direction, every verb with every object, the texts every room accepts, the global
+// commands and examinations) and from what a careless player types besides (empty and
+// overlong lines, commas and quotes, control characters, editing keys, stray keys). Some
+// games begin with a stretch of the way through the level, so that the later rooms and
+// their states are reached too.
+//
+// Before every key the game state is held to its rules: every flag and mark has one of its
+// values, no world flag goes back (but beesCalmed), the hourglass, the bar and the key are
+// never lost, the panel's lines 5 to 10 stay empty and no stored line is longer than 72
+// characters. Every game starts clean, every game that comes back ends on the gravestone
+// or the victory screen, and a run ends only by the farewell, the interrupt key or the end
+// of its keys, never by a stop of the console or an exception.
+//
+// The seed is new for every run and printed; ZALDOR_MONKEY_SEED=n plays run n again and
+// ZALDOR_MONKEY_TURNS=n asks for n turns instead of 100,000.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/HeadlessPlatform.h"
+#include "engine/Rooms.h"
+#include "engine/Runner.h"
+#include "tools/replay/Replay.h"
+
+namespace zaldor {
+namespace {
+
+using G = GameState;
+
+// --- The rules of the state ----------------------------------------------------------------
+
+struct FlagRule {
+    const char* name;
+    Flag flag;
+    std::set<int> values;
+    bool neverBack;  // within a game the value never decreases
+};
+
+const std::vector<FlagRule>& flagRules() {
+    static const std::vector<FlagRule> rules = {
+        {"exitNorth", &G::exitNorth, {0, 12}, false},
+        {"exitSouth", &G::exitSouth, {0, 12}, false},
+        {"exitEast", &G::exitEast, {0, 12}, false},
+        {"exitWest", &G::exitWest, {0, 12}, false},
+        {"hasMatches", &G::hasMatches, {0, 1}, false},
+        {"hasKnife", &G::hasKnife, {0, 1}, false},
+        {"hasHood", &G::hasHood, {0, 1}, false},
+        {"hasSmallMoney", &G::hasSmallMoney, {0, 1}, false},
+        {"hasBoomerang", &G::hasBoomerang, {0, 1}, false},
+        {"hasHourglass", &G::hasHourglass, {0, 1}, true},
+        {"hasHook", &G::hasHook, {0, 1}, false},
+        {"hasFish", &G::hasFish, {0, 1}, false},
+        {"hasBigMoney", &G::hasBigMoney, {0, 1}, false},
+        {"hasBook", &G::hasBook, {0, 1}, false},
+        {"hasHoney", &G::hasHoney, {0, 1}, false},
+        {"hasBar", &G::hasBar, {0, 1}, true},
+        {"hasKey", &G::hasKey, {0, 1}, true},
+        {"benchMatchesTaken", &G::benchMatchesTaken, {0, 1}, true},
+        {"smokerHelped", &G::smokerHelped, {0, 1}, true},
+        {"knifeFound", &G::knifeFound, {0, 1}, true},
+        {"knifeTaken", &G::knifeTaken, {0, 1}, true},
+        {"fencerState", &G::fencerState, {0, 1, 2}, true},
+        {"moneyBagThrown", &G::moneyBagThrown, {0, 1}, true},
+        {"fortMoneyTaken", &G::fortMoneyTaken, {0, 1}, true},
+        {"boomerangTaken", &G::boomerangTaken, {0, 1}, true},
+        {"hourglassTaken", &G::hourglassTaken, {0, 1}, true},
+        {"hookBought", &G::hookBought, {0, 1}, true},
+        {"bookBought", &G::bookBought, {0, 1}, true},
+        {"beesCalmed", &G::beesCalmed, {0, 1}, false},
+        {"honeyTaken", &G::honeyTaken, {0, 1}, true},
+        {"bearGone", &G::bearGone, {0, 1}, true},
+        {"dogsFed", &G::dogsFed, {0, 1}, true},
+        {"hollowSearched", &G::hollowSearched, {0, 1}, true},
+        {"barFound", &G::barFound, {0, 1}, true},
+        {"barTaken", &G::barTaken, {0, 1}, true},
+        {"keyOnGround", &G::keyOnGround, {0, 1}, true},
+        {"keyTaken", &G::keyTaken, {0, 1}, true},
+        {"guardState", &G::guardState, {0, 2}, true},
+        {"gateOpen", &G::gateOpen, {0, 1}, true},
+    };
+    return rules;
+}
+
+// A broken rule, with what the monkey needs to say where.
+struct Broken : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+void checkState(const GameState& state, const GameState& earlier) {
+    for (const FlagRule& rule : flagRules()) {
+        const int value = state.*rule.flag;
+        if (!rule.values.contains(value))
+            throw Broken(std::string(rule.name) + " holds " + std::to_string(value));
+        if (rule.neverBack && value < earlier.*rule.flag)
+            throw Broken(std::string(rule.name) + " went back from " + std::to_string(earlier.*rule.flag) +
+                         " to " + std::to_string(value));
+    }
+    for (std::size_t line = 4; line < state.inventorySlots.size(); ++line)
+        if (!state.inventorySlots[line].empty())
+            throw Broken("inventory line " + std::to_string(line + 1) + " holds \"" + state.inventorySlots[line] + "\"");
+    for (const std::string& line : state.roomText)
+        if (line.size() > 72) throw Broken("a description line of " + std::to_string(line.size()) + " characters");
+    for (const std::string& line : state.messageText)
+        if (line.size() > 72) throw Broken("a message line of " + std::to_string(line.size()) + " characters");
+}
+
+// The state at a game's first prompt: nothing but the Cottage's first variant.
+void checkClean(const GameState& state) {
+    GameState expected;
+    const Variant& cottage = world().room(RoomId::Cottage).variants.front();
+    expected.roomText = cottage.description;
+    expected.exitNorth = cottage.compass.north;
+    expected.exitSouth = cottage.compass.south;
+    expected.exitEast = cottage.compass.east;
+    expected.exitWest = cottage.compass.west;
+    if (!(state == expected)) throw Broken("a new game did not start clean");
+}
+
+// --- The vocabulary --------------------------------------------------------------------------
+
+struct Vocabulary {
+    std::vector<std::string> accepted;  // every text that some room's check accepts
+    std::vector<std::string> verbs;
+    std::vector<std::string> objects;
+    std::vector<std::string> global;
+};
+
+const Vocabulary& vocabulary() {
+    static const Vocabulary words = [] {
+        Vocabulary v;
+        std::set<std::string> accepted, verbs, objects;
+        for (const Room& room : world().rooms())
+            for (const Variant& variant : room.variants)
+                for (const Check& check : variant.turnChecks)
+                    for (const std::string& text : check.commands.texts) {
+                        accepted.insert(text);
+                        const std::size_t blank = text.find(' ');
+                        if (blank == std::string::npos) continue;
+                        verbs.insert(text.substr(0, blank));
+                        objects.insert(text.substr(blank + 1));
+                    }
+        // The examinations name the items by their own words.
+        for (const char* item : {"kuklu", "nuz", "sirky", "penize", "hacek", "bumerang", "hodiny", "med",
+                                 "rybu", "knihu", "klic", "tyc"})
+            objects.insert(item);
+        verbs.insert("pro");
+        v.accepted.assign(accepted.begin(), accepted.end());
+        v.verbs.assign(verbs.begin(), verbs.end());
+        v.objects.assign(objects.begin(), objects.end());
+        v.global = {"help", "tumpa", "pou hodiny", "pro hodiny", "pro kuklu", "pro nuz", "pro sirky",
+                    "pro penize", "pro hacek", "pro bumerang", "pro med", "pro rybu", "pro knihu",
+                    "pro klic", "pro tyc"};
+        return v;
+    }();
+    return words;
+}
+
+// The way through the level; "" is a key for a message box.
+const std::vector<std::string>& wayThrough() {
+    static const std::vector<std::string> way = [] {
+        const std::string text =
+            "vez sirky|v|j|z|pou sirky||j|pro krovi||vez nuz|s|v|j|j|v|v|zab sermire||vez kuklu|z|s|v|"
+            "rek kostiban||vez penize|z|s|v|vez bumerang|z|j|j|z|s|s|s|v|vez hodiny|v|s|kup hacek|s|z|z|"
+            "pou kuklu||vez med|v|v|j|j|z|z|s|z|dej med||z|j|z|j|j|v|dej hacek||z|hod bumerang||"
+            "vez klic|s|s|v|s|s|z|dej rybu||j|pro dutinu||vez penize|s|v|j|v|v|j|v|v|s|s|z|j|kup knihu|"
+            "s|v|j|j|z|z|s|z|z|j|z|j|j|j|pre knihu||v|ote branu||v";
+        std::vector<std::string> steps;
+        std::stringstream in(text);
+        for (std::string step; std::getline(in, step, '|');) steps.push_back(step);
+        return steps;
+    }();
+    return way;
+}
+
+// --- The keys ---------------------------------------------------------------------------------
+
+class Monkey {
+public:
+    explicit Monkey(std::uint64_t seed) : random_(seed) {}
+
+    // A run's keys: sometimes a stretch of the way through first, then `commands` commands.
+    std::vector<ScriptKey> keys(int commands) {
+        keys_.clear();
+        starts_.clear();
+        if (chance(0.5)) {
+            // A stretch of any length; every fourth time the whole way, to the victory.
+            const auto& way = wayThrough();
+            const std::size_t length = chance(0.25) ? way.size() : pick(way.size() + 1);
+            for (std::size_t i = 0; i < length; ++i) {
+                begin();
+                if (way[i].empty())
+                    key(KeyPress::character(keys::Enter), "key Enter");
+                else
+                    line(way[i]);
+            }
+        }
+        for (int i = 0; i < commands; ++i) {
+            begin();
+            command();
+        }
+        starts_.resize(keys_.size(), false);
+        return std::move(keys_);
+    }
+    // Whether key `index` of the last keys() is the first of a command (or of a stray key).
+    bool startsCommand(std::size_t index) const { return index < starts_.size() && starts_[index]; }
+
+private:
+    void begin() {
+        starts_.resize(keys_.size() + 1, false);
+        starts_[keys_.size()] = true;
+    }
+    bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+    std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    template <typename T>
+    const T& any(const std::vector<T>& list) { return list[pick(list.size())]; }
+
+    void key(KeyPress press, std::string what) {
+        ScriptKey k;
+        k.key = press;
+        k.line = std::move(what);
+        k.lineNumber = static_cast<int>(keys_.size()) + 1;
+        keys_.push_back(std::move(k));
+    }
+    void type(const std::string& text) {
+        for (char c : text) key(KeyPress::character(static_cast<std::uint8_t>(c)), "type " + text);
+    }
+    void line(const std::string& text) {
+        type(text);
+        key(KeyPress::character(keys::Enter), "line " + text);
+    }
+
+    // Capitals here and there, and now and then blanks around the command.
+    std::string carelessly(std::string text) {
+        if (chance(0.2))
+            for (char& c : text)
+                if (c >= 'a' && c <= 'z' && chance(0.5)) c = static_cast<char>(c - 'a' + 'A');
+        if (chance(0.1)) text = std::string(pick(3), ' ') + text + std::string(pick(3), ' ');
+        return text;
+    }
+
+    void command() {
+        const Vocabulary& words = vocabulary();
+        const double roll = std::uniform_real_distribution<double>(0, 1)(random_);
+        static const std::vector<std::string> directions = {"s", "j", "v", "z"};
+        if (roll < 0.30) return line(carelessly(any(directions)));
+        if (roll < 0.55) return line(carelessly(any(words.accepted)));
+        if (roll < 0.70) return line(carelessly(any(words.verbs) + " " + any(words.objects)));
+        if (roll < 0.76) return line(carelessly(any(words.global)));
+        if (roll < 0.80) return line("");
+        if (roll < 0.83) return key(KeyPress::character(keys::Enter), "key Enter");  // for a message box
+        if (roll < 0.85) return key(KeyPress::character(static_cast<std::uint8_t>('a' + pick(26))), "a stray key");
+        if (roll < 0.87) {  // longer than the line editor takes
+            std::string text;
+            for (std::size_t i = 0, n = 256 + pick(100); i < n; ++i) text += static_cast<char>(32 + pick(95));
+            return line(text);
+        }
+        if (roll < 0.90) {  // a comma or quotes: "Redo from start" or a quoted text
+            static const std::vector<std::string> odd = {"vez, sirky", "\"vez sirky\"", "\"s\" x", "\"v", ",",
+                                                         "  \"  pou nuz\"  "};
+            return line(any(odd));
+        }
+        if (roll < 0.96) {  // a command with editing keys and control characters among its letters
+            const std::string text = any(words.accepted);
+            static const std::vector<KeyPress> editing = {
+                KeyPress::character(keys::Backspace), KeyPress::character(keys::Escape),
+                KeyPress::character(keys::Tab),       KeyPress::character(1),
+                KeyPress::character(26),              KeyPress::character(10),
+                KeyPress::extended(scan::Left),       KeyPress::extended(scan::Right),
+                KeyPress::extended(scan::Home),       KeyPress::extended(scan::End),
+                KeyPress::extended(scan::Insert),     KeyPress::extended(scan::Delete),
+                KeyPress::extended(scan::Up),         KeyPress::extended(scan::Down),
+                KeyPress::extended(scan::CtrlLeft),   KeyPress::extended(scan::CtrlRight),
+                KeyPress::extended(scan::CtrlEnd),    KeyPress::extended(scan::F1),
+                KeyPress::extended(scan::PageDown),
+            };
+            for (char c : text) {
+                if (chance(0.2)) key(any(editing), "an editing key in " + text);
+                key(KeyPress::character(static_cast<std::uint8_t>(c)), "type " + text);
+            }
+            return key(KeyPress::character(keys::Enter), "line " + text);
+        }
+        // The rare ways out of a run and the shell (which starts a real interpreter).
+        if (roll < 0.9985) return line(carelessly(any(words.accepted)));
+        if (roll < 0.9993) return line("shell");
+        if (roll < 0.9997) return line(chance(0.5) ? "konec" : "END");
+        key(KeyPress::character(keys::CtrlC), "key Ctrl+C");
+        key(KeyPress::character('x'), "a key after the break");
+    }
+
+    std::mt19937_64 random_;
+    std::vector<ScriptKey> keys_;
+    std::vector<bool> starts_;
+};
+
+// --- The runs -----------------------------------------------------------------------------------
+
+std::uint64_t envNumber(const char* name, std::uint64_t otherwise) {
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : otherwise;
+}
+
+struct Tally {
+    long turns = 0;
+    long keys = 0;
+    long games = 0;
+    long deaths = 0;
+    long victories = 0;
+    long farewells = 0;
+    long breaks = 0;
+    long runs = 0;
+};
+
+bool screenShows(const ScreenModel& screen, const std::string& text) {
+    return screenText(screen).find(text) != std::string::npos;
+}
+
+// One run on the headless console: games one after another on `state` until the keys run out
+// or the program ends.
+void playRun(std::uint64_t seed, GameState& state, Tally& tally) {
+    Monkey monkey(seed);
+    const std::vector<ScriptKey> keys = monkey.keys(2000);
+    GameState earlier = state;
+    bool fresh = false;  // a game has begun and not yet read its first key
+    std::string broken;
+    std::size_t brokenAt = 0;
+
+    const ReplayResult result = runReplay(keys, ReplayOptions{}, [&](Console& console) {
+        auto& platform = dynamic_cast<HeadlessPlatform&>(console.platform());
+        platform.onBeforeKey([&](std::size_t index, const ScreenModel& screen) {
+            ++tally.keys;
+            if (!broken.empty()) return;
+            try {
+                if (fresh) {
+                    checkClean(state);
+                    earlier = state;
+                    fresh = false;
+                }
+                checkState(state, earlier);
+            } catch (const Broken& error) {
+                broken = error.what();
+                brokenAt = index;
+            }
+            earlier = state;
+            // A command that meets a fresh command line of the play screen, the cursor right
+            // after its prompt, is a turn.
+            if (monkey.startsCommand(index) && screen.mode() == ScreenMode::Graphics640x350 && screen.cursorRow() == 9 &&
+                screen.cursorColumn() == 19)
+                ++tally.turns;
+        });
+        for (;;) {
+            fresh = true;
+            newGame(console, state);
+            ++tally.games;
+            if (screenShows(console.screen(), "ZEMRIT")) {
+                ++tally.deaths;
+            } else if (state.gateOpen == 1 && screenShows(console.screen(), "GRATULUJI")) {
+                ++tally.victories;
+            } else if (broken.empty()) {
+                broken = "a game came back without the gravestone or the victory screen";
+                brokenAt = platform.keysPressed();
+            }
+        }
+    });
+    ++tally.runs;
+
+    const std::string where = "run seed " + std::to_string(seed) + ", key " + std::to_string(brokenAt + 1) +
+                              (brokenAt < keys.size() ? " (" + keys[brokenAt].line + ")" : std::string());
+    ASSERT_TRUE(broken.empty()) << broken << " at " << where;
+    ASSERT_TRUE(result.error.empty()) << "the console stopped: " << result.error << " in run seed " << seed;
+    ASSERT_TRUE(result.status == 0 || result.status == 3 || result.status == 130)
+        << "the run ended with status " << result.status << " in run seed " << seed;
+    if (result.status == 0) ++tally.farewells;
+    if (result.status == 130) ++tally.breaks;
+}
+
+TEST(Monkey, ManyRandomGamesKeepEveryRule) {
+    std::random_device device;
+    const std::uint64_t seed = envNumber("ZALDOR_MONKEY_SEED", (std::uint64_t{device()} << 32) | device());
+    const long wanted = static_cast<long>(envNumber("ZALDOR_MONKEY_TURNS", 100000));
+    std::printf("monkey seed %llu (ZALDOR_MONKEY_SEED=%llu plays this run again)\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    std::fflush(stdout);
+
+    std::mt19937_64 seeds(seed);
+    GameState state;
+    Tally tally;
+    const auto start = std::chrono::steady_clock::now();
+    while (tally.turns < wanted) {
+        const std::uint64_t runSeed = seeds();
+        try {
+            playRun(runSeed, state, tally);
+        } catch (const std::exception& error) {
+            FAIL() << "an exception left the program: " << error.what() << " in run seed " << runSeed;
+        }
+        if (::testing::Test::HasFatalFailure()) return;
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("monkey: %ld turns (%ld keys) in %ld runs, %.1f s, %.0f turns per second; %ld games: %ld deaths, "
+                "%ld victories; runs ended by the farewell %ld, by the interrupt key %ld\n",
+                tally.turns, tally.keys, tally.runs, seconds, static_cast<double>(tally.turns) / seconds, tally.games, tally.deaths,
+                tally.victories, tally.farewells, tally.breaks);
+    EXPECT_GT(tally.deaths, 0);
+    EXPECT_GT(tally.victories, 0);
+    EXPECT_GT(tally.farewells + tally.breaks, 0);
+}
+
+}  // namespace
+}  // namespace zaldor
