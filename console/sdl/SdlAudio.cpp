@@ -5,6 +5,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <dlfcn.h>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -48,7 +49,26 @@ struct SdlAudio::Impl {
     void checkDevice();
 };
 
+namespace {
+
+void ignoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+// The system's sound library reports on standard error every device it fails to open;
+// the game says in one line of its own that it plays silently. The library is loaded
+// here once and stays loaded, so the audio driver that opens it later shares the handler.
+void quietSoundLibrary() {
+    void* library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!library) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(library, "snd_lib_error_set_handler")))
+        set(&ignoreSoundLibraryError);
+}
+
+}  // namespace
+
 SdlAudio::Impl::Impl() {
+    quietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         goSilent(SDL_GetError());
         return;
