@@ -133,7 +133,7 @@ void showInfoScreen(Console& console) {
     for (std::size_t i = 0; i < helpSecondParagraph.size(); ++i)
         printAt(console, 8 + static_cast<int>(i), 37, helpSecondParagraph[i]);
 
-    printAt(console, 18, 37, "Hodne stesti preje  Hvozd Software.");
+    printAt(console, 18, 37, "Hodne stesti preje  Ferox Software.");
     printAt(console, 23, 50, "Verze 0.4");
 
     console.waitKey();

@@ -5,7 +5,6 @@ namespace zaldor {
 namespace {
 
 constexpr double pi = 3.1415927;
-constexpr double twoPi = 6.2831853;
 
 constexpr const char* openingTune = "MBT160O4L8CEEDFL4FGDC";
 constexpr const char* secondTune = "L8O3CDFCEEDFDCEEDCGGFEDL7DEO3DEDT120L5C";
@@ -43,34 +42,26 @@ private:
     int colour_;
 };
 
-// The upper row: the maker's name in outlined capitals, 18 to 20 pixels thick, within
-// x 85 to 455 and y 50 to 210, 18 pixels apart so that the passes keep them apart. The round parts of O and D are arcs joined by straight
-// sides.
+// The upper row: the maker's name in outlined capitals within x 85 to 455 and y 50 to
+// 210, strokes 20 pixels thick and the letters 18 pixels apart, so that the sixteen passes,
+// each a pixel further right and down, keep the strokes and the letters apart. Every
+// outline is closed: one string, or one string and an arc that joins its two ends.
 void drawMakerLabel(LogoPass& pass) {
-    // H
-    pass.outline(85, 50, "r18d71r20u71r18d160l18u71l20d71l18u160");
-    // V: straight sides that meet in a point at the bottom.
-    pass.outline(159, 50, "d128f32e32u128l20d120g12h12u120l20");
-    // O: two half rings, top and bottom, and the four sides between them.
-    pass.arc(271, 80, 30, 0, pi);
-    pass.arc(271, 180, 30, pi, twoPi);
-    pass.outline(241, 80, "d100");
-    pass.outline(301, 80, "d100");
-    pass.arc(271, 80, 12, 0, pi);
-    pass.arc(271, 180, 12, pi, twoPi);
-    pass.outline(259, 80, "d100");
-    pass.outline(283, 80, "d100");
-    // Z: top and bottom bars joined by a diagonal with short upright ends.
-    pass.outline(319, 50, "r64d62g44d34r44d20l64u62e44u34l44u20");
-    // D: the straight back, then the rounded front, outside and inside.
-    pass.outline(428, 50, "l27d160r27");
-    pass.arc(428, 77, 27, 0, pi / 2);
-    pass.outline(455, 77, "d106");
-    pass.arc(428, 183, 27, 3 * pi / 2, twoPi);
-    pass.outline(428, 68, "l9d124r9");
-    pass.arc(428, 77, 9, 0, pi / 2);
-    pass.outline(437, 77, "d106");
-    pass.arc(428, 183, 9, 3 * pi / 2, twoPi);
+    // F: the stem with the top bar and a shorter middle bar.
+    pass.outline(85, 50, "r54d20l34d40r24d20l24d80l20u160");
+    // E: the F with a bottom bar.
+    pass.outline(157, 50, "r54d20l34d40r24d20l24d60r34d20l54u160");
+    // R: the stem, the leg and the top of the bowl in one string, the bowl's round side
+    // an arc from its bottom to its top; inside, the hole of the bowl likewise.
+    pass.outline(261, 114, "f32d64l20u56h24d80l20u160r32");
+    pass.arc(261, 82, 32, 3 * pi / 2, pi / 2);
+    pass.outline(261, 94, "l12u24r12");
+    pass.arc(261, 82, 12, 3 * pi / 2, pi / 2);
+    // O: an upright octagon around a narrower one.
+    pass.outline(335, 50, "r16f24d112g24l16h24u112e24");
+    pass.outline(341, 70, "r4f10d100g10l4h10u100e10");
+    // X: two arms at the top and two at the bottom that narrow to a waist in the middle.
+    pass.outline(393, 50, "r20d35f11e11u35r20d43g20d34f20d43l20u35h11g11d35l20u43e20u34h20u43");
 }
 
 // The lower row: "software" in outlined lower-case letters.
@@ -89,6 +80,11 @@ void drawSoftwareLabel(LogoPass& pass) {
 }
 
 }  // namespace
+
+void drawTitleMakerLabel(Console& console, int titleStep, int titleColour) {
+    LogoPass pass(console, titleStep, titleColour);
+    drawMakerLabel(pass);
+}
 
 void runTitleLogo(Console& console) {
     console.playMusic(openingTune);

@@ -17,10 +17,14 @@ void runTitleLogo(Console& console);
 void runTitleCredits(Console& console);
 void runTitleScene(Console& console);
 
+// One pass of the logo's upper row, the maker's name: its outlines moved by (titleStep,
+// titleStep) and drawn in titleColour.
+void drawTitleMakerLabel(Console& console, int titleStep, int titleColour);
+
 // The lines of the credits and the final scene that name the makers. The notice stands
 // below the bush, which is drawn after it and covers columns 57 to 62 of its row; the
 // blanks leave that place to the bush.
 inline constexpr const char* titleAuthorLine = "Matej Brouzdal";
-inline constexpr const char* titleMakerNotice = "(c)1994      Hvozd Software";
+inline constexpr const char* titleMakerNotice = "(c)1994      Ferox Software";
 
 }  // namespace zaldor

@@ -122,7 +122,7 @@ TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
     for (std::size_t i = 0; i < helpSecondParagraph.size(); ++i)
         EXPECT_EQ(page.text(8 + static_cast<int>(i), 37, 36),
                   std::string(helpSecondParagraph[i]) + std::string(36 - helpSecondParagraph[i].size(), ' '));
-    EXPECT_EQ(page.text(18, 37, 35), "Hodne stesti preje  Hvozd Software.");
+    EXPECT_EQ(page.text(18, 37, 35), "Hodne stesti preje  Ferox Software.");
     // The version stands on the white background as a black strip of nine cells.
     EXPECT_EQ(page.text(23, 49, 11), "\u00b7Verze 0.4\u00b7");
     EXPECT_EQ(page.colours(23, 50, 9), "fffff fff");

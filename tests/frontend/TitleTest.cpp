@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "frontend/Title.h"
@@ -28,9 +29,9 @@ TEST(TitleLogo, EveryStrokeIsSixteenPixelsDeepInThePassColours) {
     ASSERT_EQ(logo.screen.mode(), ScreenMode::Graphics640x480);
     const struct { const char* stroke; int x, y, dx, dy; } strokes[] = {
         {"the first stroke of software, top to bottom", 70, 421, 0, 1},
-        {"the top of the H, top to bottom", 102, 51, 0, 1},
-        {"the left side of the H, left to right", 86, 130, 1, 0},
-        {"the right side of the Z, left to right", 384, 80, 1, 0},
+        {"the top of the F, top to bottom", 110, 51, 0, 1},
+        {"the left side of the F, left to right", 86, 170, 1, 0},
+        {"the right side of the X, left to right", 456, 70, 1, 0},
     };
     for (const auto& s : strokes) {
         std::vector<int> seen;
@@ -60,6 +61,48 @@ TEST(TitleLogo, UpperRowStaysWithinItsArea) {
     EXPECT_LE(bottom, 210 + 16);
     EXPECT_LT(left, 100);   // and fills most of it
     EXPECT_GT(right, 440);
+}
+
+// One pass of the maker's name alone, moved by one pixel, in light red.
+void makerLabelOnce(Console& console) {
+    console.setScreenMode(ScreenMode::Graphics640x480);
+    drawTitleMakerLabel(console, 1, 12);
+}
+
+TEST(TitleLogo, TheMakersFiveLettersAreClosedOutlines) {
+    const Outcome label = run("", makerLabelOnce);
+    // Each letter's columns, a point between its outlines and, for R and O, a point in its
+    // hole. Filled up to the light red of the outlines, the inside of a letter stays within
+    // them and reaches them all round, and the hole stays apart.
+    const struct { char letter; int left, right, x, y, holeX, holeY; } letters[] = {
+        {'F', 86, 140, 96, 131, 0, 0},
+        {'E', 158, 212, 168, 131, 0, 0},
+        {'R', 230, 294, 240, 131, 256, 83},
+        {'O', 312, 376, 322, 131, 344, 131},
+        {'X', 394, 456, 425, 131, 0, 0},
+    };
+    for (const auto& l : letters) {
+        ScreenModel filled = label.screen;
+        ASSERT_EQ(filled.pixel(l.x, l.y), 0) << l.letter;
+        filled.floodFill(l.x, l.y, 15, 12);
+        int left = 640, right = -1, top = 480, bottom = -1;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (filled.pixel(x, y) == 15) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        EXPECT_EQ(left, l.left + 1) << l.letter;
+        EXPECT_EQ(right, l.right - 1) << l.letter;
+        EXPECT_EQ(top, 52) << l.letter;
+        EXPECT_EQ(bottom, 210) << l.letter;
+        if (l.holeX) {
+            ASSERT_EQ(label.screen.pixel(l.holeX, l.holeY), 0) << l.letter;
+            EXPECT_EQ(filled.pixel(l.holeX, l.holeY), 0) << l.letter;
+        }
+    }
 }
 
 TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
