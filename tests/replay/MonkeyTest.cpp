@@ -29,9 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "console/Font.h"
 #include "console/HeadlessPlatform.h"
 #include "engine/Rooms.h"
 #include "engine/Runner.h"
+#include "frontend/Menu.h"
+#include "frontend/Title.h"
 #include "tools/replay/Replay.h"
 
 namespace zaldor {
@@ -317,61 +320,121 @@ struct Tally {
     long games = 0;
     long deaths = 0;
     long victories = 0;
+    long backInMenu = 0;
     long farewells = 0;
     long breaks = 0;
     long runs = 0;
 };
 
-bool screenShows(const ScreenModel& screen, const std::string& text) {
-    return screenText(screen).find(text) != std::string::npos;
+// Whether the text stands at (row, column) in one colour on black, read off the pixels.
+bool showsAt(const ScreenModel& screen, int row, int column, std::string_view text) {
+    const ModeInfo& m = screen.info();
+    int ink = -1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int x0 = (column - 1 + static_cast<int>(i)) * m.cellWidth;
+        const int y0 = (row - 1) * m.cellHeight;
+        const std::uint8_t* glyph = glyphRows(static_cast<std::uint8_t>(text[i]), m.cellHeight);
+        for (int y = 0; y < m.cellHeight; ++y)
+            for (int x = 0; x < m.cellWidth; ++x) {
+                const int pixel = screen.pixel(x0 + x, y0 + y);
+                if (!(glyph && (glyph[y] & (0x80u >> x)))) {
+                    if (pixel != 0) return false;
+                } else if (ink < 0 && pixel != 0) {
+                    ink = pixel;
+                } else if (pixel != ink) {
+                    return false;
+                }
+            }
+    }
+    return true;
 }
 
-// One run on the headless console: games one after another on `state` until the keys run out
-// or the program ends.
+// Where the program waits, as the screen shows it.
+enum class Place { Menu, PlayScreen, Gravestone, Victory, Elsewhere };
+
+Place placeOf(const ScreenModel& screen) {
+    if (screen.mode() != ScreenMode::Graphics640x350) return Place::Elsewhere;
+    if (showsAt(screen, 8, 30, "HLAVNI MENU")) return Place::Menu;
+    if (showsAt(screen, 9, 3, "Co udelas ted ? ")) return Place::PlayScreen;
+    if (showsAt(screen, 16, 35, "ZEMRIT")) return Place::Gravestone;
+    if (showsAt(screen, 2, 14, "GRATULUJI")) return Place::Victory;
+    return Place::Elsewhere;
+}
+
+// One run of the program without its title, or now and then with it: the main menu and
+// the games it starts, all on `state`, until the keys run out or the program ends. When the
+// menu waits, the monkey mostly chooses a new game at once (a key ahead of the scheduled
+// one); otherwise the scheduled key meets the menu.
 void playRun(std::uint64_t seed, GameState& state, Tally& tally) {
     Monkey monkey(seed);
     const std::vector<ScriptKey> keys = monkey.keys(2000);
-    GameState earlier = state;
-    bool fresh = false;  // a game has begun and not yet read its first key
+    std::mt19937_64 choices(seed ^ 0x9e3779b97f4a7c15ULL);
+    const bool withTitle = choices() % 10 == 0;
+
+    enum class Phase { Starting, Menu, Game, Ended } phase = Phase::Starting;
+    GameState earlier;
     std::string broken;
     std::size_t brokenAt = 0;
+    auto breaks = [&](std::string what, std::size_t index) {
+        if (!broken.empty()) return;
+        broken = std::move(what);
+        brokenAt = index;
+    };
 
-    const ReplayResult result = runReplay(keys, ReplayOptions{}, [&](Console& console) {
+    ReplayOptions options;
+    options.text = true;  // the last screen, for the farewell and the break
+    const ReplayResult result = runReplay(keys, options, [&](Console& console) {
         auto& platform = dynamic_cast<HeadlessPlatform&>(console.platform());
         platform.onBeforeKey([&](std::size_t index, const ScreenModel& screen) {
             ++tally.keys;
             if (!broken.empty()) return;
-            try {
-                if (fresh) {
-                    checkClean(state);
+            const Place place = placeOf(screen);
+            switch (place) {
+            case Place::Menu:
+                if (phase == Phase::Game) breaks("the menu came back without the gravestone or the victory", index);
+                if (phase == Phase::Ended) ++tally.backInMenu;
+                phase = Phase::Menu;
+                if (choices() % 5 != 0) console.keys().push(KeyPress::character(choices() % 2 ? 's' : 'S'));
+                return;
+            case Place::PlayScreen:
+                if (phase == Phase::Menu) {
+                    // The first look at a game: the first line is not yet ended.
+                    ++tally.games;
+                    try {
+                        checkClean(state);
+                    } catch (const Broken& error) {
+                        breaks(error.what(), index);
+                    }
                     earlier = state;
-                    fresh = false;
+                    phase = Phase::Game;
                 }
+                if (monkey.startsCommand(index) && screen.cursorRow() == 9 && screen.cursorColumn() == 19)
+                    ++tally.turns;
+                break;
+            case Place::Gravestone:
+            case Place::Victory:
+                if (phase != Phase::Game) return;  // still on the screen for a second key
+                if (place == Place::Gravestone)
+                    ++tally.deaths;
+                else if (state.gateOpen == 1)
+                    ++tally.victories;
+                else
+                    breaks("the victory screen with the gate closed", index);
+                phase = Phase::Ended;
+                break;
+            case Place::Elsewhere:
+                break;
+            }
+            if (phase != Phase::Game) return;
+            try {
                 checkState(state, earlier);
             } catch (const Broken& error) {
-                broken = error.what();
-                brokenAt = index;
+                breaks(error.what(), index);
             }
             earlier = state;
-            // A command that meets a fresh command line of the play screen, the cursor right
-            // after its prompt, is a turn.
-            if (monkey.startsCommand(index) && screen.mode() == ScreenMode::Graphics640x350 && screen.cursorRow() == 9 &&
-                screen.cursorColumn() == 19)
-                ++tally.turns;
         });
-        for (;;) {
-            fresh = true;
-            newGame(console, state);
-            ++tally.games;
-            if (screenShows(console.screen(), "ZEMRIT")) {
-                ++tally.deaths;
-            } else if (state.gateOpen == 1 && screenShows(console.screen(), "GRATULUJI")) {
-                ++tally.victories;
-            } else if (broken.empty()) {
-                broken = "a game came back without the gravestone or the victory screen";
-                brokenAt = platform.keysPressed();
-            }
-        }
+        if (withTitle) runTitleSequence(console);
+        runMainMenu(console, state);
     });
     ++tally.runs;
 
@@ -379,10 +442,21 @@ void playRun(std::uint64_t seed, GameState& state, Tally& tally) {
                               (brokenAt < keys.size() ? " (" + keys[brokenAt].line + ")" : std::string());
     ASSERT_TRUE(broken.empty()) << broken << " at " << where;
     ASSERT_TRUE(result.error.empty()) << "the console stopped: " << result.error << " in run seed " << seed;
-    ASSERT_TRUE(result.status == 0 || result.status == 3 || result.status == 130)
-        << "the run ended with status " << result.status << " in run seed " << seed;
-    if (result.status == 0) ++tally.farewells;
-    if (result.status == 130) ++tally.breaks;
+    const std::string& last = result.output;
+    switch (result.status) {
+    case 0:
+        ++tally.farewells;
+        ASSERT_NE(last.find("Konec hry Kral Zaldor"), std::string::npos)
+            << "the program ended without the farewell in run seed " << seed << "\n" << last;
+        break;
+    case 130:
+        ++tally.breaks;
+        ASSERT_NE(last.find("Hit any key to return to system"), std::string::npos)
+            << "the program broke off without its message in run seed " << seed << "\n" << last;
+        break;
+    case 3: break;  // the keys ran out
+    default: FAIL() << "the run ended with status " << result.status << " in run seed " << seed;
+    }
 }
 
 TEST(Monkey, ManyRandomGamesKeepEveryRule) {
@@ -408,12 +482,15 @@ TEST(Monkey, ManyRandomGamesKeepEveryRule) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("monkey: %ld turns (%ld keys) in %ld runs, %.1f s, %.0f turns per second; %ld games: %ld deaths, "
-                "%ld victories; runs ended by the farewell %ld, by the interrupt key %ld\n",
-                tally.turns, tally.keys, tally.runs, seconds, static_cast<double>(tally.turns) / seconds, tally.games, tally.deaths,
-                tally.victories, tally.farewells, tally.breaks);
+                "%ld victories, back in the menu %ld times; runs ended by the farewell %ld, by the interrupt "
+                "key %ld\n",
+                tally.turns, tally.keys, tally.runs, seconds, static_cast<double>(tally.turns) / seconds,
+                tally.games, tally.deaths, tally.victories, tally.backInMenu, tally.farewells, tally.breaks);
     EXPECT_GT(tally.deaths, 0);
     EXPECT_GT(tally.victories, 0);
-    EXPECT_GT(tally.farewells + tally.breaks, 0);
+    EXPECT_GT(tally.backInMenu, 0);
+    EXPECT_GT(tally.farewells, 0);
+    EXPECT_GT(tally.breaks, 0);
 }
 
 }  // namespace
