@@ -1,0 +1,243 @@
+#!/usr/bin/env bash
+# The reliability checks, after the ordinary build and tests (tools/build.sh test):
+#
+#   1. the whole test suite built with AddressSanitizer and UndefinedBehaviorSanitizer in
+#      build-asan and run there; any report of either fails;
+#   2. the fuzz targets of tests/fuzz built for libFuzzer with clang in build-fuzz, each run
+#      for a bounded time from its kept corpus; a crash, a broken property or a hang fails;
+#   3. the whole game (title, menu, the level to the victory, the farewell) and a tour of
+#      the pages, the global commands, the shell and a death replayed under valgrind from
+#      build/ (the ordinary build); a leak or an invalid access fails.
+#
+# Installs the Debian packages it needs as tools/build.sh does. FUZZ_SECONDS (default 45)
+# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind") the parts run,
+# ASAN_BUILD_DIR, FUZZ_BUILD_DIR and BUILD_DIR the three build directories.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$here"
+fuzz_seconds=${FUZZ_SECONDS:-45}
+parts=${RELIABILITY_PARTS:-asan fuzz valgrind}
+jobs=$(nproc 2>/dev/null || echo 2)
+asan_dir=${ASAN_BUILD_DIR:-build-asan}
+fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
+plain_dir=${BUILD_DIR:-build}
+
+# --- Packages --------------------------------------------------------------------------------
+packages=(clang libclang-rt-14-dev valgrind)
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+if ((${#missing[@]})); then
+  echo "Installing the Debian packages that are missing: ${missing[*]}"
+  if [ "$(id -u)" = 0 ]; then
+    apt=(apt-get)
+  elif command -v sudo >/dev/null 2>&1; then
+    apt=(sudo apt-get)
+  else
+    echo "These Debian packages are missing: ${missing[*]}; install them as root, then run this again." >&2
+    exit 1
+  fi
+  if ! { "${apt[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"; }; then
+    echo "Could not install: ${missing[*]}. Install them by hand, then run this again." >&2
+    exit 1
+  fi
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+summary=()
+started=$(date +%s)
+elapsed() { echo "$(($(date +%s) - started)) s"; }
+wants() { [[ " $parts " == *" $1 "* ]]; }
+
+# Leaks of the system's own libraries (the display, the sound and the desktop bus that SDL
+# opens and keeps until the process ends) are theirs, not the program's.
+cat >"$work/lsan.supp" <<'EOF'
+leak:libdbus-1.so
+leak:libSDL2
+leak:libX11.so
+leak:libX11-xcb.so
+leak:libxcb
+leak:libXext.so
+leak:libXi.so
+leak:libXcursor.so
+leak:libXrandr.so
+leak:libXss.so
+leak:libfontconfig
+leak:libasound
+leak:libpulse
+leak:libpipewire
+leak:libwayland
+leak:libdecor
+leak:libGL.so
+leak:libGLX
+leak:libEGL
+leak:libglib-2.0
+EOF
+
+# --- 1. AddressSanitizer and UndefinedBehaviorSanitizer ----------------------------------
+if wants asan; then
+  echo "=== The test suite with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_dir)"
+  sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  # The standard library's containers tell AddressSanitizer which of their bytes are in use,
+  # so that a write past a vector's end but within its capacity is caught as well.
+  cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=Sanitize -DZALDOR_WITH_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS=$sanitize -D_GLIBCXX_SANITIZE_VECTOR=1 -O1 -g" \
+    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+  cmake --build "$asan_dir" -j"$jobs"
+  reports=$work/sanitizer
+  mkdir -p "$reports"
+  # Every report goes to a file of its own as well as failing its process, so that one in a
+  # process whose status nobody looks at (a child, a program a script starts) is seen too.
+  export ASAN_OPTIONS="halt_on_error=1:abort_on_error=0:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1:log_path=$reports/asan:log_exe_name=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan:log_exe_name=1"
+  export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0"
+  # The ordinary run has played the monkey's 100,000 turns; here a third of them, under
+  # the sanitizers, keeps the part within a few minutes.
+  export ZALDOR_MONKEY_TURNS=${ZALDOR_MONKEY_TURNS:-30000}
+  status=0
+  ctest --test-dir "$asan_dir" --output-on-failure -j"$jobs" --timeout 900 || status=$?
+  unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ZALDOR_MONKEY_TURNS
+  if compgen -G "$reports/*" >/dev/null; then
+    echo "Sanitizer reports:"
+    for f in "$reports"/*; do
+      echo "--- $f"
+      cat "$f"
+    done
+    status=1
+  fi
+  if [ "$status" != 0 ]; then
+    echo "FAILED: the sanitized test suite" >&2
+    exit 1
+  fi
+  summary+=("sanitized test suite: passed, no report ($(elapsed))")
+fi
+
+# --- 2. Fuzzing --------------------------------------------------------------------------------
+if wants fuzz; then
+  echo "=== The fuzz targets ($fuzz_dir), $fuzz_seconds s each"
+  fuzzflags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
+  fuzzflags+=" -fsanitize-coverage-ignorelist=$here/tests/fuzz/coverage-ignore.txt -D_GLIBCXX_SANITIZE_VECTOR=1 -O2 -g"
+  CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Fuzz -DZALDOR_FUZZ=ON \
+    -DZALDOR_WITH_SDL=OFF -DZALDOR_WITH_BENCHMARKS=OFF \
+    "-DCMAKE_CXX_FLAGS=$fuzzflags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+  targets=()
+  for src in tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
+  cmake --build "$fuzz_dir" -j"$jobs" --target "${targets[@]}"
+
+  export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  run_target() {  # NAME: runs one target from its kept corpus; new inputs go to $work only
+    local name=$1
+    mkdir -p "$work/fuzz/$name"
+    "$fuzz_dir/fuzz/$name" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+      -print_final_stats=1 -artifact_prefix="$work/fuzz/$name-" \
+      "$work/fuzz/$name" "tests/fuzz/corpus/$name" >"$work/fuzz/$name.log" 2>&1
+  }
+  failed=()
+  # As many targets at a time as there are cores.
+  for ((i = 0; i < ${#targets[@]}; i += jobs)); do
+    pids=()
+    for name in "${targets[@]:i:jobs}"; do
+      run_target "$name" &
+      pids+=($!)
+    done
+    k=0
+    for name in "${targets[@]:i:jobs}"; do
+      wait "${pids[k]}" || failed+=("$name")
+      k=$((k + 1))
+    done
+  done
+  unset ASAN_OPTIONS UBSAN_OPTIONS
+  for name in "${targets[@]}"; do
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/fuzz/$name.log" | tail -1)
+    speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/fuzz/$name.log" | tail -1)
+    found=$(sed -n 's/^stat::new_units_added: *//p' "$work/fuzz/$name.log" | tail -1)
+    summary+=("fuzz $name: ${runs:-?} executions (${speed:-?} a second), ${found:-?} new inputs")
+  done
+  if ((${#failed[@]})); then
+    for name in "${failed[@]}"; do
+      echo "--- $name"
+      grep -E 'property broken|ERROR|SUMMARY|Test unit written|Base64' "$work/fuzz/$name.log" || tail -40 "$work/fuzz/$name.log"
+    done
+    echo "FAILED: fuzz targets ${failed[*]}" >&2
+    exit 1
+  fi
+  summary+=("fuzzing: passed ($(elapsed))")
+fi
+
+# --- 3. Valgrind ---------------------------------------------------------------------------------
+if wants valgrind; then
+  echo "=== The whole game and a tour under valgrind ($plain_dir)"
+  if [ ! -x "$plain_dir/zaldor-replay" ]; then
+    cmake -S . -B "$plain_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$plain_dir" -j"$jobs" --target zaldor-replay
+  fi
+  {
+    echo "key Enter"  # the title
+    echo "type s"     # a new game
+    way="vez sirky|v|j|z|pou sirky||j|pro krovi||vez nuz|s|v|j|j|v|v|zab sermire||vez kuklu|z|s|v|"
+    way+="rek kostiban||vez penize|z|s|v|vez bumerang|z|j|j|z|s|s|s|v|vez hodiny|v|s|kup hacek|s|z|z|"
+    way+="pou kuklu||vez med|v|v|j|j|z|z|s|z|dej med||z|j|z|j|j|v|dej hacek||z|hod bumerang||"
+    way+="vez klic|s|s|v|s|s|z|dej rybu||j|pro dutinu||vez penize|s|v|j|v|v|j|v|v|s|s|z|j|kup knihu|"
+    way+="s|v|j|j|z|z|s|z|z|j|z|j|j|j|pre knihu||v|ote branu||v"
+    IFS='|' read -r -a steps <<<"$way"
+    for step in "${steps[@]}"; do
+      if [ -z "$step" ]; then echo "key Enter"; else echo "line $step"; fi
+    done
+    echo "key Enter"  # the victory screen
+    echo "type k"     # the menu's quit
+  } >"$work/whole-game.keys"
+  cat >"$work/tour.keys" <<'EOF'
+key Enter
+type u
+key Enter
+type p
+key Enter
+key Down
+key Down
+key Up
+type s
+line help
+key Enter
+line tumpa
+line pro nuz
+key Enter
+line pro penize
+key Enter
+key Enter
+line pou hodiny
+key Enter
+line vez, sirky
+line shell
+line
+line v
+line s
+line z
+line pou nuz
+key Enter
+key Enter
+type s
+line konec
+EOF
+  for script in whole-game tour; do
+    status=0
+    valgrind -q --error-exitcode=99 --leak-check=full --show-leak-kinds=definite,indirect \
+      --errors-for-leak-kinds=definite,indirect --track-fds=no \
+      "$plain_dir/zaldor-replay" --text "$work/$script.keys" >"$work/$script.out" 2>"$work/$script.err" || status=$?
+    if [ "$status" != 0 ] || ! grep -q "Konec hry Kral Zaldor" "$work/$script.out"; then
+      cat "$work/$script.err"
+      tail -30 "$work/$script.out"
+      echo "FAILED: the $script replay under valgrind (status $status)" >&2
+      exit 1
+    fi
+    summary+=("valgrind $script replay: no leak, no invalid access")
+  done
+fi
+
+echo "=== Reliability: all passed in $(elapsed)"
+printf '  %s\n' "${summary[@]}"
