@@ -75,11 +75,11 @@ private:
     }
 
     // The decimal number after a setting's letter: one to five digits, within its range.
+    // Blanks are skipped here as everywhere, between the digits too ("T1 60" is T160).
     int number(std::size_t start, const char* what, int low, int high) {
-        skipBlanks();
         int value = 0;
         int digits = 0;
-        while (at_ < text_.size() && isDigit(text_[at_])) {
+        for (skipBlanks(); at_ < text_.size() && isDigit(text_[at_]); skipBlanks()) {
             if (++digits > 5) fail(start, "the " + std::string(what) + " has more than five digits");
             value = value * 10 + (text_[at_++] - '0');
         }

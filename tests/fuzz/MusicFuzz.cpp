@@ -77,18 +77,6 @@ std::optional<Reading> reference(const std::string& text, MusicState state) {
     return r;
 }
 
-// A blank between two digits: the rules skip it, the reader ends the number there. Such
-// strings are held only to their message, not to a reading.
-bool blankInsideNumber(const std::string& text) {
-    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') continue;
-        std::size_t k = i + 1;
-        while (k < text.size() && (text[k] == ' ' || text[k] == '\t')) ++k;
-        if (k > i + 1 && k < text.size() && text[k] >= '0' && text[k] <= '9') return true;
-    }
-    return false;
-}
-
 void checkMessage(const std::string& text, const ConsoleError& error) {
     const std::string message = error.what();
     require(!message.empty(), "a malformed string stopped without a message");
@@ -108,7 +96,6 @@ void run(FuzzInput& in) {
     start.noteLength = in.range(1, 64);
     start.background = in.byte() & 1;
     const std::string text = in.rest();
-    const bool lenient = blankInsideNumber(text);
     const std::optional<Reading> expected = reference(text, start);
 
     // The reader alone.
@@ -116,7 +103,7 @@ void run(FuzzInput& in) {
     std::vector<MusicEntry> records{{440, 7}};  // what an earlier string left
     try {
         readMusic(text, state, records);
-        require(expected || lenient, "a string outside the format was read");
+        require(expected.has_value(), "a string outside the format was read");
         if (expected) {
             require(state == expected->state, "the settings after the string are not its rules'");
             std::vector<MusicEntry> want{{440, 7}};
@@ -124,7 +111,7 @@ void run(FuzzInput& in) {
             require(records == want, "the records are not the notes' records");
         }
     } catch (const ConsoleError& error) {
-        require(!expected || lenient, "a string of the format was refused: " + std::string(error.what()));
+        require(!expected, "a string of the format was refused: " + std::string(error.what()));
         checkMessage(text, error);
         require(state == start && records.size() == 1, "a refused string changed the settings or queued records");
     }
