@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "console/Platform.h"
@@ -19,6 +20,7 @@ union SDL_Event;
 namespace zaldor {
 
 class SdlAudio;
+class ShellTerminal;
 
 // There is no display to open the window on; the message says why.
 class NoDisplay : public std::runtime_error {
@@ -58,6 +60,9 @@ private:
     void toggleFullscreen();
     // Sleeps until an event may have come, at most `milliseconds` (none: no limit).
     void sleepForEvents(std::optional<int> milliseconds);
+    // The command interpreter cannot be started: says so on the screen and on standard
+    // error, waits for a key and ends the program.
+    [[noreturn]] void failShell(ScreenModel& screen, KeyQueue& keys, const std::string& reason);
 
     bool cursorVisible(Nanos at) const;
     Nanos nextBlink(Nanos at) const;
@@ -100,6 +105,10 @@ private:
     std::uint64_t earlyPresses_ = 0;
     Nanos blinkOrigin_ = 0;
     bool lastWaitWasLine_ = false;
+
+    // While the command interpreter runs, the keys typed in the window go to its terminal.
+    ShellTerminal* shell_ = nullptr;
+    std::uint16_t lastKeyModifiers_ = 0;  // of the last key down, for the text it types
 };
 
 }  // namespace zaldor
