@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The command interpreter in the game's window. Starts its own X server (Xvfb), plays to
+# the play screen, types "shell" and reads the window's text from its pixels
+# (sdl_shell.py): the interpreter's prompt below the banner, a command and its output,
+# colours, Ctrl+C to a foreground job, idle CPU while the interpreter waits, "exit" back to
+# the play screen; SHELL naming nothing falls back to /bin/sh; closing the window while
+# the interpreter runs leaves no process behind; without any interpreter the game says so
+# on the screen and on standard error and ends.
+#
+# usage: sdl_shell.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=${1:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
+game=$build/zaldor
+replay=$build/zaldor-replay
+window=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
+reader=(/usr/bin/python3 "$source/tests/scripts/sdl_shell.py")
+
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed (Debian packages xvfb and xdotool)"
+    exit 0
+  fi
+done
+fail() { echo "FAIL: $*"; exit 1; }
+command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+[ -x "$game" ] || fail "$game is not built"
+[ -x "$replay" ] || fail "$replay is not built"
+[ -x /bin/sh ] || fail "/bin/sh is missing"
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+echo "X server on $DISPLAY"
+
+# The final title scene that waits for a key, from the headless console.
+printf '\n' >"$work/title.keys"
+"$replay" --png "$work/title.png" "$work/title.keys" >/dev/null 2>&1
+convert "$work/title.png" "$work/title.ppm" || fail "no headless picture of the title"
+
+cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
+  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
+}
+screen_shows() {  # WHAT REGEX [TIMEOUT]: the window's text matches
+  "${reader[@]}" wait "$wid" "$2" --timeout "${3:-10}" >"$work/screen.txt" ||
+    fail "the window does not show $1; it shows:
+$(cat "$work/screen.txt")"
+  echo "ok: the window shows $1"
+}
+type_line() { xdotool type --delay 15 "$1"; xdotool key Return; }
+end_status() {  # SECONDS: waits that long for the game to end; sets $status
+  for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  if kill -0 "$game_pid" 2>/dev/null; then
+    status="still running after $1 s"
+    return
+  fi
+  wait "$game_pid"
+  status=$?
+  game_pid=
+}
+# Starts the game (the command and its environment as arguments) and plays to the play
+# screen's command line.
+play_to_command_line() {
+  "$@" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
+  [ -n "$wid" ] || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
+  "${window[@]}" match "$wid" "$work/title.ppm" --timeout 60 >/dev/null ||
+    fail "the title does not come to its last scene"
+  xdotool windowfocus --sync "$wid"
+  xdotool key Return
+  sleep 0.5
+  xdotool key --delay 20 Down Down Down
+  xdotool type --delay 20 s
+  screen_shows "the play screen's command line" 'Co udelas ted \? ' 10
+}
+shell_pid() { pgrep -P "$game_pid" | head -1; }
+
+# --- SHELL naming nothing: /bin/sh in the window. ------------------------------------------
+play_to_command_line env SHELL=/nonexistent PS1='$ ' "$game"
+type_line shell
+banner='\*\*\*\*\*\*\* Napis EXIT pro navrat do hry Kral Zaldor \*\*\*\*\*\*'
+screen_shows "the banner and below it the prompt" "\\A$banner\\n\\\$ *\$"
+sh=$(shell_pid)
+[ -n "$sh" ] || fail "no interpreter runs under the game"
+[ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/sh)" ] ||
+  fail "the interpreter is $(readlink -f /proc/"$sh"/exe), not /bin/sh"
+terminal=$(ps -o tty= -p "$sh" | tr -d ' ')
+[[ "$terminal" == pts/* ]] && [ "$terminal" != "$(ps -o tty= -p $$ | tr -d ' ')" ] ||
+  fail "the interpreter does not have a terminal of its own: ${terminal:-none}"
+echo "ok: SHELL=/nonexistent runs /bin/sh on $terminal"
+
+before=$(cpu_ms "$game_pid")
+sleep 5
+used=$(($(cpu_ms "$game_pid") - before))
+echo "idle CPU while the interpreter waits: $used ms in 5 s ($(awk -v u="$used" 'BEGIN {printf "%.2f", u / 50}') %)"
+[ "$used" -lt 100 ] || fail "the game uses $used ms of CPU in 5 s while the interpreter waits"
+
+type_line 'echo ZALDOR$((6*7)); stty size; echo $TERM'
+screen_shows "the command's output" '^\$ echo ZALDOR\$\(\(6\*7\)\); stty size; echo \$TERM\nZALDOR42\n25 80\nxterm\n\$ *$'
+
+type_line "printf '\\033[31mRED\\033[0m \\033[1;34mBLUE\\033[0m\\n'"
+"${reader[@]}" wait "$wid" '^RED BLUE\n444\.9999$' --colours >"$work/screen.txt" ||
+  fail "the colours are not the palette's: $(cat "$work/screen.txt")"
+echo "ok: terminal red and bold blue show as palette colours 4 and 9"
+
+type_line 'sleep 30; echo NOT$((1+1))'
+sleep 0.5
+xdotool key ctrl+c
+type_line 'echo AFTER$((1+1))'
+screen_shows "the output after Ctrl+C ended the foreground job" '^AFTER2$' 5
+grep -q NOT2 "$work/screen.txt" && fail "Ctrl+C did not stop the command list"
+kill -0 "$game_pid" 2>/dev/null || fail "Ctrl+C ended the game"
+
+# Enough lines to scroll: the banner goes, the grid keeps 25 rows.
+type_line 'i=0; while [ $i -lt 30 ]; do i=$((i+1)); echo row$i; done'
+screen_shows "the output scrolled inside the grid" '\Arow7\n(.*\n){21}row29\nrow30\n\$ *\Z'
+
+type_line exit
+screen_shows "the play screen again after exit" 'Co udelas ted \? ' 10
+[ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after exit"
+# Once more, left with Ctrl+D (the end of input).
+type_line shell
+screen_shows "the banner and the prompt again" "\\A$banner\\n\\\$ *\$"
+xdotool key ctrl+d
+screen_shows "the play screen again after Ctrl+D" 'Co udelas ted \? ' 10
+[ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after Ctrl+D"
+[ ! -s "$work/game.out" ] || fail "the launching terminal got output: $(cat "$work/game.out")"
+[ ! -s "$work/game.err" ] || fail "the launching terminal got messages: $(cat "$work/game.err")"
+echo "ok: nothing went to the launching terminal"
+"${window[@]}" close "$wid"
+end_status 5
+[ "$status" = 0 ] || fail "the game's status after the close button is $status"
+
+# --- Closing the window while the interpreter runs a job. ----------------------------------
+play_to_command_line env SHELL=/bin/bash "$game"
+type_line shell
+sleep 1
+type_line "(trap '' HUP; exec sleep 4245) & sleep 4246"
+for _ in $(seq 50); do [ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
+[ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
+sh=$(shell_pid)
+[ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
+"${window[@]}" close "$wid"
+end_status 5
+[ "$status" = 0 ] || fail "closing the window during the interpreter gives status $status"
+# (Ended ones wait a moment for the system to reap them; they run no more.)
+left=$(ps -o pid=,stat=,args= -s "$sh" | awk '$2 !~ /^Z/')
+[ -z "$left" ] || fail "processes of the interpreter's session are left: $left"
+[ -z "$(pgrep -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
+echo "ok: closing the window ends the interpreter and its jobs, status 0"
+
+# --- No interpreter at all (SHELL names nothing, /bin/sh hidden). -------------------------
+if unshare -m true 2>/dev/null; then
+  play_to_command_line unshare -m sh -c 'mount --bind /dev/null "$(readlink -f /bin/sh)" && exec env SHELL=/nonexistent "$0"' "$game"
+  type_line shell
+  screen_shows "the report that the interpreter cannot be started" '^The command interpreter cannot be started:$'
+  grep -q 'cannot be started' "$work/game.err" ||
+    fail "standard error does not report it: $(cat "$work/game.err")"
+  xdotool key space
+  end_status 5
+  [ "$status" = 70 ] || fail "without an interpreter the status is $status, not 70"
+  xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null && fail "the window stays"
+  echo "ok: no interpreter: $(cat "$work/game.err")"
+else
+  echo "skipped: no interpreter at all (needs a mount namespace)"
+fi
+
+echo "PASS"
