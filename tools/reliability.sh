@@ -83,10 +83,11 @@ EOF
 if wants asan; then
   echo "=== The test suite with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_dir)"
   sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  # The standard library's containers tell AddressSanitizer which of their bytes are in use,
-  # so that a write past a vector's end but within its capacity is caught as well.
+  # (The container annotations of the fuzz build below cannot be used here: the test
+  # framework's library is built without them, and vectors shared with it would be
+  # reported falsely.)
   cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=Sanitize -DZALDOR_WITH_BENCHMARKS=OFF \
-    "-DCMAKE_CXX_FLAGS=$sanitize -D_GLIBCXX_SANITIZE_VECTOR=1 -O1 -g" \
+    "-DCMAKE_CXX_FLAGS=$sanitize -O1 -g" \
     "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
   cmake --build "$asan_dir" -j"$jobs"
   reports=$work/sanitizer
@@ -120,6 +121,8 @@ fi
 # --- 2. Fuzzing --------------------------------------------------------------------------------
 if wants fuzz; then
   echo "=== The fuzz targets ($fuzz_dir), $fuzz_seconds s each"
+  # The standard library's vectors tell AddressSanitizer which of their bytes are in use,
+  # so that a write past the end of the framebuffer but within its capacity is caught too.
   fuzzflags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   fuzzflags+=" -fsanitize-coverage-ignorelist=$here/tests/fuzz/coverage-ignore.txt -D_GLIBCXX_SANITIZE_VECTOR=1 -O2 -g"
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Fuzz -DZALDOR_FUZZ=ON \
