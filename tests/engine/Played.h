@@ -19,8 +19,6 @@ struct Played {
     GameState state;
     bool returned = false;  // the game routine came back (a death or the victory)
 
-    // One text row, cell by cell (a cell that is no readable character is "·").
-    std::vector<std::string> cells(int row) const;
     // The text of `length` cells from (row, column).
     std::string text(int row, int column, std::size_t length) const;
     // The colour digit of each of those cells ("f" white, "c" light red, " " blank).

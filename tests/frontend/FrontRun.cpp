@@ -7,46 +7,12 @@
 
 namespace zaldor::frontendtest {
 
-namespace {
-
-std::vector<std::string> splitCells(const std::string& row) {
-    std::vector<std::string> cells;
-    for (std::size_t i = 0; i < row.size();) {
-        std::size_t length = 1;
-        const auto lead = static_cast<unsigned char>(row[i]);
-        if (lead >= 0xE0)
-            length = 3;
-        else if (lead >= 0xC0)
-            length = 2;
-        cells.push_back(row.substr(i, length));
-        i += length;
-    }
-    return cells;
-}
-
-std::string joinCells(const std::vector<std::string>& cells, int column, std::size_t length) {
-    std::string out;
-    for (std::size_t i = 0; i < length; ++i) {
-        const std::size_t at = static_cast<std::size_t>(column - 1) + i;
-        if (at < cells.size()) out += cells[at];
-    }
-    return out;
-}
-
-std::string gridRow(const std::string& grid, int row) {
-    std::size_t start = 0;
-    for (int r = 1; r < row; ++r) start = grid.find('\n', start) + 1;
-    return grid.substr(start, grid.find('\n', start) - start);
-}
-
-}  // namespace
-
 std::string Outcome::text(int row, int column, std::size_t length) const {
-    return joinCells(splitCells(screenRow(screen, row)), column, length);
+    return screenCells(screen, row, column, length);
 }
 
 std::string Outcome::colours(int row, int column, std::size_t length) const {
-    return joinCells(splitCells(gridRow(screenColours(screen), row)), column, length);
+    return screenCells(screen, row, column, length, true);
 }
 
 bool Outcome::shows(std::string_view wanted) const {

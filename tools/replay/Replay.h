@@ -65,6 +65,10 @@ std::string screenText(const ScreenModel& screen);
 std::string screenColours(const ScreenModel& screen);
 // One text row, for tests (row counted from 1), with trailing blanks kept.
 std::string screenRow(const ScreenModel& screen, int row);
+// `length` cells of a row from `column` on (both counted from 1), as the text grid or, with
+// `colours`, as the colour grid shows them; cells past the right edge are left out.
+std::string screenCells(const ScreenModel& screen, int row, int column, std::size_t length,
+                        bool colours = false);
 
 // Writes the screen as a PNG image in its palette's colours.
 void writePng(const ScreenModel& screen, const std::string& path);

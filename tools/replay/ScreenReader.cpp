@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <map>
 
@@ -78,6 +79,13 @@ void appendCellText(std::string& out, const Cell& cell) {
     }
 }
 
+void appendCellColour(std::string& out, const Cell& cell) {
+    if (cell.kind == Cell::Glyph)
+        out += "0123456789abcdef"[cell.colour & 15];
+    else
+        appendCellText(out, cell);
+}
+
 template <typename Append>
 std::string grid(const ScreenModel& screen, Append append) {
     std::string out;
@@ -94,18 +102,25 @@ std::string grid(const ScreenModel& screen, Append append) {
 std::string screenText(const ScreenModel& screen) { return grid(screen, appendCellText); }
 
 std::string screenColours(const ScreenModel& screen) {
-    return grid(screen, [](std::string& out, const Cell& cell) {
-        if (cell.kind == Cell::Glyph)
-            out += "0123456789abcdef"[cell.colour & 15];
-        else
-            appendCellText(out, cell);
-    });
+    return grid(screen, appendCellColour);
 }
 
 std::string screenRow(const ScreenModel& screen, int row) {
     std::string out;
     for (int column = 1; column <= screen.info().columns; ++column)
         appendCellText(out, readCell(screen, row, column));
+    return out;
+}
+
+std::string screenCells(const ScreenModel& screen, int row, int column, std::size_t length,
+                        bool colours) {
+    std::string out;
+    const auto last = static_cast<int>(std::min<long long>(
+        screen.info().columns, static_cast<long long>(column) + static_cast<long long>(length) - 1));
+    for (int c = std::max(column, 1); c <= last; ++c) {
+        const Cell cell = readCell(screen, row, c);
+        colours ? appendCellColour(out, cell) : appendCellText(out, cell);
+    }
     return out;
 }
 
