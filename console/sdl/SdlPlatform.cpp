@@ -11,6 +11,7 @@
 #include <ctime>
 #include <memory>
 #include <poll.h>
+#include <signal.h>
 #include <string>
 
 #include "console/Console.h"
@@ -58,6 +59,18 @@ std::string sdlError() {
     return error && *error ? error : "unknown error";
 }
 
+// A hang-up of the terminal the program was started from ends it as SIGTERM does, which
+// SDL turns into a quit: the window closes, an interpreter in it is hung up, status 0.
+// A program started to ignore hang-ups keeps ignoring them.
+void endOnHangUp() {
+    struct sigaction previous {};
+    if (sigaction(SIGHUP, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = [](int) { raise(SIGTERM); };
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
 }  // namespace
 
 SdlPlatform::SdlPlatform() {
@@ -82,6 +95,7 @@ SdlPlatform::SdlPlatform() {
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
+    endOnHangUp();
 
     SDL_Rect desktop{0, 0, 640, 480};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {

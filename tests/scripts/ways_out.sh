@@ -1,0 +1,217 @@
+#!/usr/bin/env bash
+# Every way out of the program: the farewell (from a game and from the menu), the
+# interrupt key in the line editor, the window's close button, SIGINT, SIGTERM and SIGHUP.
+# Each ends the program with its status (0, the interrupt key 130), leaves no process of
+# its own behind (a running command interpreter included) and leaves the terminal it was
+# started from as it found it.
+#
+# First on the headless console (zaldor-replay), then the real program in a window under
+# its own X server (Xvfb), started from a pseudo-terminal of its own so that the settings of
+# the terminal it was started from can be compared before and after.
+#
+# usage: ways_out.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=${1:?usage: ways_out.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: ways_out.sh BUILD_DIR SOURCE_DIR}
+game=$build/zaldor
+replay=$build/zaldor-replay
+fail() { echo "FAIL: $*"; exit 1; }
+[ -x "$replay" ] || fail "$replay is not built"
+
+work=$(mktemp -d)
+xvfb_pid=
+launcher_pid=
+cleanup() {
+  if [ -s "$work/pid" ]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null; fi
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- On the headless console. ------------------------------------------------------------------
+headless() {  # WHAT STATUS TEXT SCRIPT: the run ends with STATUS and its last screen shows TEXT
+  local what=$1 want=$2 text=$3 status
+  printf '%s\n' "$4" >"$work/keys"
+  "$replay" --text "$work/keys" >"$work/out" 2>&1
+  status=$?
+  [ "$status" = "$want" ] || fail "$what: status $status, not $want: $(tail -5 "$work/out")"
+  grep -qF -- "$text" "$work/out" || fail "$what: the last screen does not show \"$text\""
+  echo "ok: $what (headless, status $status)"
+}
+headless "the menu's quit item" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype k'
+headless "konec in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline vez sirky\nline konec'
+headless "END in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline v\nline END'
+headless "Ctrl+C in the line editor" 130 "Hit any key to return to system" $'key Enter\ntype s\ntype vez\nkey Ctrl+C\ntype x'
+headless "Ctrl+C shows *Break*" 130 "*Break*" $'key Enter\ntype s\nkey Ctrl+C\nkey Enter'
+
+# --- In the window. ------------------------------------------------------------------------------
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: the window part, $tool is not installed (Debian packages xvfb and xdotool)"
+    exit 0
+  fi
+done
+command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
+/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+[ -x "$game" ] || fail "$game is not built"
+helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
+
+# Starts the game with a fresh pseudo-terminal as its controlling terminal and, when the
+# game has ended, writes its status and whether the terminal's settings are as they were
+# before it started.
+cat >"$work/launch.py" <<'EOF'
+import fcntl, json, os, select, signal, sys, termios
+
+game, pid_path, result_path = sys.argv[1:4]
+master, slave = os.openpty()
+before = termios.tcgetattr(slave)
+pid = os.fork()
+if pid == 0:
+    os.setsid()
+    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+    for fd in (0, 1, 2):
+        os.dup2(slave, fd)
+    os.close(master)
+    if slave > 2:
+        os.close(slave)
+    for s in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(s, signal.SIG_DFL)  # a background job of a script starts with SIGINT ignored
+    os.execv(game, [game])
+with open(pid_path + ".new", "w") as f:
+    f.write(str(pid))
+os.rename(pid_path + ".new", pid_path)
+output = b""
+status = None
+while status is None:
+    ready, _, _ = select.select([master], [], [], 0.05)
+    if master in ready:
+        try:
+            output += os.read(master, 65536)
+        except OSError:
+            pass
+    done, code = os.waitpid(pid, os.WNOHANG)
+    if done:
+        status = os.waitstatus_to_exitcode(code)
+after = termios.tcgetattr(slave)
+with open(result_path, "w") as f:
+    json.dump({"status": status, "restored": before == after,
+               "output": output[-400:].decode("latin-1")}, f)
+EOF
+
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=:$(head -1 "$work/display")
+unset WAYLAND_DISPLAY
+export SDL_AUDIODRIVER=dummy
+# The system's plain interpreter, which reads no start-up files of the user's.
+export SHELL=/bin/sh
+unset ENV
+
+# The headless pictures of the menu and of the play screen, to know when the window shows them.
+for name in menu play; do
+  if [ $name = menu ]; then printf 'key Enter\n' >"$work/$name.keys"; else printf 'key Enter\ntype s\n' >"$work/$name.keys"; fi
+  "$replay" --png "$work/$name.png" "$work/$name.keys" >/dev/null 2>&1
+  convert "$work/$name.png" "$work/$name.ppm" || fail "no headless picture of the $name"
+done
+cursor=144,112,151,125  # the blinking cursor after "Co udelas ted ? "
+
+start_game() {
+  rm -f "$work/pid" "$work/result"
+  /usr/bin/python3 "$work/launch.py" "$game" "$work/pid" "$work/result" &
+  launcher_pid=$!
+  for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
+  game_pid=$(cat "$work/pid")
+  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
+  [ -n "$wid" ] || fail "no window titled Kral Zaldor"
+  xdotool windowfocus --sync "$wid" 2>/dev/null
+}
+to_menu() {  # Enter until the menu shows (the title takes a few seconds)
+  for _ in $(seq 120); do
+    xdotool key Return
+    "${helper[@]}" match "$wid" "$work/menu.ppm" --timeout 0.3 >/dev/null 2>&1 && return
+  done
+  fail "the menu does not come"
+}
+to_game() {
+  to_menu
+  xdotool type --delay 20 s
+  "${helper[@]}" match "$wid" "$work/play.ppm" --ignore "$cursor" --timeout 10 >/dev/null ||
+    fail "the play screen does not come"
+}
+type_line() { xdotool type --delay 20 "$1"; xdotool key Return; }
+descendants() {  # PID: every process below it
+  local frontier=$1 all="" next p
+  while [ -n "$frontier" ]; do
+    next=""
+    for p in $frontier; do next+=" $(pgrep -P "$p" | tr '\n' ' ')"; done
+    all+=" $next"
+    frontier=$(echo $next)
+  done
+  echo $all
+}
+wait_for_shell() {  # the command interpreter running below the game
+  for _ in $(seq 100); do
+    children=$(descendants "$game_pid")
+    [ -n "$children" ] && return
+    sleep 0.1
+  done
+  fail "the shell command started no interpreter"
+}
+# Waits for the end and holds it to the status, no process left, the window gone and the
+# terminal's settings as before.
+ended() {  # WHAT STATUS [SECONDS]
+  local what=$1 want=$2 seconds=${3:-8} status restored left="" p
+  for _ in $(seq $((seconds * 10))); do [ -s "$work/result" ] && break; sleep 0.1; done
+  [ -s "$work/result" ] || fail "$what: the program has not ended after $seconds s"
+  wait "$launcher_pid" 2>/dev/null
+  launcher_pid=
+  status=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["status"])' "$work/result")
+  restored=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["restored"])' "$work/result")
+  [ "$status" = "$want" ] || fail "$what: status $status, not $want"
+  # A process that has ended but is not yet reaped by its new parent is gone all the same.
+  for p in ${children:-}; do
+    state=$(ps -o stat= -p "$p" 2>/dev/null)
+    [ -n "$state" ] && [[ $state != Z* ]] && left+=" $p($(ps -o comm= -p "$p"))"
+  done
+  [ -z "$left" ] || fail "$what: processes left behind:$left"
+  [ "$restored" = True ] || fail "$what: the terminal's settings were not restored"
+  xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null 2>&1 && fail "$what: the window stays"
+  echo "ok: $what (status $status, nothing left, terminal as before)"
+  children=
+}
+
+children=
+start_game; to_game; type_line konec; ended "konec in the window" 0
+start_game; to_menu; xdotool type k; ended "the menu's quit item in the window" 0
+start_game; to_game; xdotool type --delay 20 vez; xdotool key ctrl+c; sleep 0.5; xdotool key x
+ended "Ctrl+C in the window's line editor" 130
+for signal in INT TERM HUP; do
+  start_game; sleep 0.5; kill -"$signal" "$game_pid"; ended "SIG$signal during the title" 0
+done
+start_game; to_menu; "${helper[@]}" close "$wid"; ended "the close button at the menu" 0
+
+# While the command interpreter runs in the window, with a job of its own.
+for signal in INT TERM HUP; do
+  start_game; to_game; type_line shell; wait_for_shell
+  type_line "sleep 300 &"; sleep 0.5; children=$(descendants "$game_pid")
+  kill -"$signal" "$game_pid"
+  ended "SIG$signal while the shell runs" 0
+done
+start_game; to_game; type_line shell; wait_for_shell
+"${helper[@]}" close "$wid"
+ended "the close button while the shell runs" 0
+# The interpreter left by its exit command, then the game's own farewell.
+start_game; to_game; type_line shell; wait_for_shell
+type_line exit
+for _ in $(seq 100); do [ -z "$(descendants "$game_pid")" ] && break; sleep 0.1; done
+[ -z "$(descendants "$game_pid")" ] || fail "the shell's exit command leaves processes: $(descendants "$game_pid")"
+sleep 0.5
+type_line konec
+ended "konec after the shell's exit" 0
+
+echo "PASS"
