@@ -193,14 +193,15 @@ class Monkey {
 public:
     explicit Monkey(std::uint64_t seed) : random_(seed) {}
 
-    // A run's keys: sometimes a stretch of the way through first, then `commands` commands.
-    std::vector<ScriptKey> keys(int commands) {
+    // A run's keys: sometimes a stretch of the way through first (with `wholeWay` all of
+    // it), then `commands` commands.
+    std::vector<ScriptKey> keys(int commands, bool wholeWay = false) {
         keys_.clear();
         starts_.clear();
-        if (chance(0.5)) {
+        if (wholeWay || chance(0.5)) {
             // A stretch of any length; every fourth time the whole way, to the victory.
             const auto& way = wayThrough();
-            const std::size_t length = chance(0.25) ? way.size() : pick(way.size() + 1);
+            const std::size_t length = wholeWay || chance(0.25) ? way.size() : pick(way.size() + 1);
             for (std::size_t i = 0; i < length; ++i) {
                 begin();
                 if (way[i].empty())
@@ -364,12 +365,13 @@ Place placeOf(const ScreenModel& screen) {
 // One run of the program without its title, or now and then with it: the main menu and
 // the games it starts, all on `state`, until the keys run out or the program ends. When the
 // menu waits, the monkey mostly chooses a new game at once (a key ahead of the scheduled
-// one); otherwise the scheduled key meets the menu.
-void playRun(std::uint64_t seed, GameState& state, Tally& tally) {
+// one); otherwise the scheduled key meets the menu. A `guided` run goes straight to a game
+// and begins with the whole way through, so that every test sees the victory.
+void playRun(std::uint64_t seed, GameState& state, Tally& tally, bool guided) {
     Monkey monkey(seed);
-    const std::vector<ScriptKey> keys = monkey.keys(2000);
+    const std::vector<ScriptKey> keys = monkey.keys(2000, guided);
     std::mt19937_64 choices(seed ^ 0x9e3779b97f4a7c15ULL);
-    const bool withTitle = choices() % 10 == 0;
+    const bool withTitle = !guided && choices() % 10 == 0;
 
     enum class Phase { Starting, Menu, Game, Ended } phase = Phase::Starting;
     GameState earlier;
@@ -394,7 +396,8 @@ void playRun(std::uint64_t seed, GameState& state, Tally& tally) {
                 if (phase == Phase::Game) breaks("the menu came back without the gravestone or the victory", index);
                 if (phase == Phase::Ended) ++tally.backInMenu;
                 phase = Phase::Menu;
-                if (choices() % 5 != 0) console.keys().push(KeyPress::character(choices() % 2 ? 's' : 'S'));
+                if (guided || choices() % 5 != 0)
+                    console.keys().push(KeyPress::character(choices() % 2 ? 's' : 'S'));
                 return;
             case Place::PlayScreen:
                 if (phase == Phase::Menu) {
@@ -474,7 +477,7 @@ TEST(Monkey, ManyRandomGamesKeepEveryRule) {
     while (tally.turns < wanted) {
         const std::uint64_t runSeed = seeds();
         try {
-            playRun(runSeed, state, tally);
+            playRun(runSeed, state, tally, tally.runs == 0);
         } catch (const std::exception& error) {
             FAIL() << "an exception left the program: " << error.what() << " in run seed " << runSeed;
         }
