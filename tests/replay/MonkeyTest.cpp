@@ -1,5 +1,5 @@
-// A monkey at the keyboard: many games on the headless console, one after another on the
-// same game state, with commands drawn at random from the game's own vocabulary (every
+// A monkey at the keyboard: the main menu and many games on the headless console, one
+// after another on the same game state (now and then after the title), with commands drawn at random from the game's own vocabulary (every
 // direction, every verb with every object, the texts every room accepts, the global
 // commands and examinations) and from what a careless player types besides (empty and
 // overlong lines, commas and quotes, control characters, editing keys, stray keys). Some
@@ -9,9 +9,9 @@
 // Before every key the game state is held to its rules: every flag and mark has one of its
 // values, no world flag goes back (but beesCalmed), the hourglass, the bar and the key are
 // never lost, the panel's lines 5 to 10 stay empty and no stored line is longer than 72
-// characters. Every game starts clean, every game that comes back ends on the gravestone
-// or the victory screen, and a run ends only by the farewell, the interrupt key or the end
-// of its keys, never by a stop of the console or an exception.
+// characters. Every game starts clean, every game ends on the gravestone or the victory
+// screen and comes back to the menu, and a run ends only by the farewell, the interrupt
+// key or the end of its keys, never by a stop of the console or an exception.
 //
 // The seed is new for every run and printed; ZALDOR_MONKEY_SEED=n plays run n again and
 // ZALDOR_MONKEY_TURNS=n asks for n turns instead of 100,000.
@@ -21,7 +21,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <random>
 #include <set>
 #include <sstream>
