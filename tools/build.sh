@@ -17,28 +17,8 @@ case "$what" in
   *) echo "usage: tools/build.sh play|test" >&2; exit 2 ;;
 esac
 
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing the Debian packages that are missing: ${missing[*]}"
-  if [ "$(id -u)" = 0 ]; then
-    apt=(apt-get)
-  elif command -v sudo >/dev/null 2>&1; then
-    apt=(sudo apt-get)
-  else
-    echo "These Debian packages are missing: ${missing[*]}" >&2
-    echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
-    exit 1
-  fi
-  if ! { "${apt[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"; }; then
-    echo "Could not install: ${missing[*]}. Install them by hand, then run this again." >&2
-    exit 1
-  fi
-fi
+. "$here/tools/packages.sh"
+install_missing_packages "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

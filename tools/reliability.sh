@@ -25,27 +25,8 @@ plain_dir=${BUILD_DIR:-build}
 
 # --- Packages --------------------------------------------------------------------------------
 packages=(clang libclang-rt-14-dev valgrind)
-missing=()
-for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
-done
-if ((${#missing[@]})); then
-  echo "Installing the Debian packages that are missing: ${missing[*]}"
-  if [ "$(id -u)" = 0 ]; then
-    apt=(apt-get)
-  elif command -v sudo >/dev/null 2>&1; then
-    apt=(sudo apt-get)
-  else
-    echo "These Debian packages are missing: ${missing[*]}; install them as root, then run this again." >&2
-    exit 1
-  fi
-  if ! { "${apt[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"; }; then
-    echo "Could not install: ${missing[*]}. Install them by hand, then run this again." >&2
-    exit 1
-  fi
-fi
+. "$here/tools/packages.sh"
+install_missing_packages "${packages[@]}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
