@@ -17,15 +17,9 @@ replay=$build/zaldor-replay
 window=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
 reader=(/usr/bin/python3 "$source/tests/scripts/sdl_shell.py")
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed (Debian packages xvfb and xdotool)"
-    exit 0
-  fi
-done
 fail() { echo "FAIL: $*"; exit 1; }
-command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+. "$source/tests/scripts/lib/xserver.bash"
+require_x_tools "the window test"
 [ -x "$game" ] || fail "$game is not built"
 [ -x "$replay" ] || fail "$replay is not built"
 [ -x /bin/sh ] || fail "/bin/sh is missing"
@@ -41,13 +35,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+start_xvfb
 echo "X server on $DISPLAY"
 
 # The final title scene that waits for a key, from the headless console.

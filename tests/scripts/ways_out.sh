@@ -48,14 +48,8 @@ headless "Ctrl+C in the line editor" 130 "Hit any key to return to system" $'key
 headless "Ctrl+C shows *Break*" 130 "*Break*" $'key Enter\ntype s\nkey Ctrl+C\nkey Enter'
 
 # --- In the window. ------------------------------------------------------------------------------
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: the window part, $tool is not installed (Debian packages xvfb and xdotool)"
-    exit 0
-  fi
-done
-command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
-/usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+. "$source/tests/scripts/lib/xserver.bash"
+require_x_tools "the window part"
 [ -x "$game" ] || fail "$game is not built"
 helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
 
@@ -101,13 +95,7 @@ with open(result_path, "w") as f:
                "output": output[-400:].decode("latin-1")}, f)
 EOF
 
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
-unset WAYLAND_DISPLAY
-export SDL_AUDIODRIVER=dummy
+start_xvfb
 # The system's plain interpreter, which reads no start-up files of the user's.
 export SHELL=/bin/sh
 unset ENV

@@ -1,0 +1,27 @@
+# Sourced by the window tests: what they need to drive a real X server, and the server.
+# The sourcing script defines fail() and $work, and kills $xvfb_pid when it ends.
+
+# Skips the rest of the test (status 0) when Xvfb or xdotool is missing; fails when the
+# capture tools are missing. WHAT names what is skipped.
+require_x_tools() {
+  local what=$1 tool
+  for tool in Xvfb xdotool; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+      echo "SKIP: $what, $tool is not installed (Debian packages xvfb and xdotool)"
+      exit 0
+    fi
+  done
+  command -v convert >/dev/null 2>&1 || fail "ImageMagick's convert is missing (Debian imagemagick)"
+  /usr/bin/python3 -c 'import Xlib' 2>/dev/null || fail "python3-xlib is missing (Debian python3-xlib)"
+}
+
+# Starts Xvfb on a free display number and points DISPLAY at it, with SDL's silent audio.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  export DISPLAY=:$(head -1 "$work/display")
+  unset WAYLAND_DISPLAY
+  export SDL_AUDIODRIVER=dummy
+}
