@@ -13,7 +13,7 @@ int coord(double value, const char* operation) { return roundHalfEven(value, ope
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform) {}
+Console::Console(Platform& platform) : platform_(platform) { platform_.attach(keys_, musicQueue_); }
 
 // --- Screen and text ------------------------------------------------------------------
 
@@ -100,7 +100,7 @@ void Console::drawTurtle(std::string_view commands) {
 
 void Console::waitFor(WaitKind kind, std::optional<Nanos> deadline) {
     platform_.present(screen_, true);
-    platform_.waitForInput(kind, deadline, keys_);
+    platform_.waitForInput(kind, deadline);
 }
 
 KeyPress Console::nextKey(WaitKind kind) {
@@ -138,7 +138,7 @@ std::string Console::readLine(std::string_view prompt) {
         if (status == LineEditor::Status::Break) {
             // "Hit any key to return to system": one key, then the program ends.
             nextKey(WaitKind::Key);
-            platform_.stopMusic(musicQueue_);
+            platform_.stopMusic();
             throw ProgramExit{130};
         }
     }
@@ -179,14 +179,14 @@ std::string Console::formatClock(const TimeOfDay& time) {
 std::string Console::clockText() { return formatClock(platform_.timeOfDay()); }
 
 void Console::runShell() {
-    platform_.stopMusic(musicQueue_);
+    platform_.stopMusic();
     platform_.present(screen_, true);
-    platform_.runShell(screen_, keys_);
+    platform_.runShell(screen_);
     drew();
 }
 
 void Console::exitProgram() {
-    platform_.stopMusic(musicQueue_);
+    platform_.stopMusic();
     throw ProgramExit{0};
 }
 

@@ -9,7 +9,7 @@ void Console::delay(double seconds) {
     const Nanos deadline = platform_.now() + static_cast<Nanos>(std::llround(seconds * 1e9));
     platform_.present(screen_, true);
     // A wait comes back early at every key press; go on waiting until the time is up.
-    while (platform_.now() < deadline) platform_.waitForInput(WaitKind::Pause, deadline, keys_);
+    while (platform_.now() < deadline) platform_.waitForInput(WaitKind::Pause, deadline);
 }
 
 }  // namespace zaldor

@@ -28,7 +28,8 @@ void HeadlessPlatform::beat() {
 
 void HeadlessPlatform::present(const ScreenModel& screen, bool) { screen_ = &screen; }
 
-void HeadlessPlatform::press(KeyQueue& keys) {
+void HeadlessPlatform::press() {
+    KeyQueue& keys = this->keys();
     if (beforeKey_ && screen_) beforeKey_(next_, *screen_);
     const ScheduledKey& scheduled = schedule_[next_++];
     lastPress_ = clock_;
@@ -38,8 +39,9 @@ void HeadlessPlatform::press(KeyQueue& keys) {
         keys.push(scheduled.key);
 }
 
-void HeadlessPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) {
+void HeadlessPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     beat();
+    KeyQueue& keys = this->keys();
     if (!scheduleDone()) {
         // A scripted key comes when the queue is empty; a pause without a time limit takes
         // it even with keys pending, since nothing else could end it.
@@ -48,7 +50,7 @@ void HeadlessPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
             const Nanos due = std::max(clock_, lastPress_ + schedule_[next_].waitBefore);
             if (!deadline || due <= *deadline) {
                 advanceTo(due);
-                press(keys);
+                press();
                 return;
             }
         }
@@ -88,14 +90,13 @@ void HeadlessPlatform::log(Nanos at, const std::string& what) {
 }
 
 void HeadlessPlatform::takeRecord(Nanos at) {
-    std::optional<MusicEntry> entry = music_ ? music_->pop() : std::nullopt;
+    MusicQueue& queue = music();
+    std::optional<MusicEntry> entry = queue.pop();
     if (!entry) {
         playing_ = false;
         currentTicks_ = 0;
-        if (music_) {
-            music_->setCurrent(std::nullopt, 0);
-            music_->notify();
-        }
+        queue.setCurrent(std::nullopt, 0);
+        queue.notify();
         return;
     }
     playing_ = true;
@@ -104,8 +105,8 @@ void HeadlessPlatform::takeRecord(Nanos at) {
         log(at, "silence " + std::to_string(entry->ticks));
     else
         log(at, "tone " + std::to_string(entry->frequency) + " " + std::to_string(entry->ticks));
-    music_->setCurrent(entry, entry->ticks);
-    music_->notify();
+    queue.setCurrent(entry, entry->ticks);
+    queue.notify();
 }
 
 void HeadlessPlatform::advanceTo(Nanos when) {
@@ -114,30 +115,28 @@ void HeadlessPlatform::advanceTo(Nanos when) {
         takeRecord(tickTime(ticksDone_));
     }
     clock_ = std::max(clock_, when);
-    if (playing_ && music_) {
+    if (playing_) {
         // Whole ticks since the player started, counted on the same rounded boundaries
         // as the records, so that a wait to one tick before the end leaves exactly one.
         auto passed = static_cast<std::int64_t>(static_cast<double>(clock_ - origin_) / tickNanos);
         while (tickTime(passed + 1) <= clock_) ++passed;
         while (passed > 0 && tickTime(passed) > clock_) --passed;
         const std::int64_t left = std::max<std::int64_t>(0, ticksDone_ + currentTicks_ - passed);
-        music_->setCurrent(music_->current(), static_cast<int>(left));
+        music().setCurrent(music().current(), static_cast<int>(left));
     }
 }
 
-void HeadlessPlatform::startMusic(MusicQueue& queue) {
-    music_ = &queue;
+void HeadlessPlatform::startMusic() {
     if (playing_) return;
     origin_ = clock_;
     ticksDone_ = 0;
     takeRecord(clock_);
 }
 
-void HeadlessPlatform::waitForMusic(MusicQueue& queue) {
+void HeadlessPlatform::waitForMusic() {
     beat();
-    music_ = &queue;
     if (!playing_) {
-        if (queue.size() > 0) startMusic(queue);
+        if (music().size() > 0) startMusic();
         return;
     }
     const Nanos end = tickTime(ticksDone_ + currentTicks_);
@@ -146,7 +145,8 @@ void HeadlessPlatform::waitForMusic(MusicQueue& queue) {
     advanceTo(target);
 }
 
-void HeadlessPlatform::stopMusic(MusicQueue& queue) {
+void HeadlessPlatform::stopMusic() {
+    MusicQueue& queue = music();
     queue.clear();
     playing_ = false;
     currentTicks_ = 0;
@@ -160,7 +160,7 @@ void HeadlessPlatform::finishMusic() {
 
 void HeadlessPlatform::beep() { log(clock_, "beep"); }
 
-void HeadlessPlatform::runShell(ScreenModel&, KeyQueue&) {
+void HeadlessPlatform::runShell(ScreenModel&) {
     // There is no terminal to hand over: the interpreter starts, finds its input at an end
     // and exits at once.
     ++shellRuns_;

@@ -51,19 +51,19 @@ public:
 
     // Platform.
     void present(const ScreenModel& screen, bool waiting) override;
-    void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override { return clock_; }
     TimeOfDay timeOfDay() override;
-    void startMusic(MusicQueue& queue) override;
-    void waitForMusic(MusicQueue& queue) override;
-    void stopMusic(MusicQueue& queue) override;
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
     void beep() override;
-    void runShell(ScreenModel& screen, KeyQueue& keys) override;
+    void runShell(ScreenModel& screen) override;
     void shutdown() override {}
 
 private:
     void beat();
-    void press(KeyQueue& keys);
+    void press();
     void takeRecord(Nanos at);
     void log(Nanos at, const std::string& what);
     Nanos tickTime(std::int64_t ticks) const;
@@ -81,7 +81,6 @@ private:
 
     // The player, on the virtual clock: records start and end at whole ticks counted from
     // the moment it last started.
-    MusicQueue* music_ = nullptr;
     bool playing_ = false;
     Nanos origin_ = 0;
     std::int64_t ticksDone_ = 0;   // ticks of the records finished since `origin_`

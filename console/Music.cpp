@@ -283,18 +283,18 @@ void Console::playMusic(std::string_view text) {
     for (const MusicEntry& record : records) {
         // A full queue: the player takes a record out before the next one goes in.
         while (!musicQueue_.tryPush(record)) {
-            platform_.startMusic(musicQueue_);
-            platform_.waitForMusic(musicQueue_);
+            platform_.startMusic();
+            platform_.waitForMusic();
         }
     }
-    platform_.startMusic(musicQueue_);
+    platform_.startMusic();
     if (music_.background) return;
-    while (!musicQueue_.playedOut()) platform_.waitForMusic(musicQueue_);
+    while (!musicQueue_.playedOut()) platform_.waitForMusic();
 }
 
 void Console::beep() {
     // The warning tone never cuts into music: it sounds once the player has gone idle.
-    while (!musicQueue_.playerIdle()) platform_.waitForMusic(musicQueue_);
+    while (!musicQueue_.playerIdle()) platform_.waitForMusic();
     platform_.beep();
 }
 

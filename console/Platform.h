@@ -35,29 +35,49 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // Called once, by the console's constructor, before any other call: the key queue that
+    // every key press goes into and the music queue that the tone output plays from. Both
+    // outlive every later call. A platform that needs to act on them overrides attached().
+    void attach(KeyQueue& keys, MusicQueue& music) {
+        keys_ = &keys;
+        music_ = &music;
+        attached();
+    }
+
     // Show the picture. `waiting` is true just before the program waits for input; during
     // long drawing it is false and the platform shows the picture as often as it sees fit.
     virtual void present(const ScreenModel& screen, bool waiting) = 0;
     // Sleep until an input event or the deadline (no deadline: until an event), pushing
-    // every key press into `keys`.
-    virtual void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) = 0;
+    // every key press into the attached key queue.
+    virtual void waitForInput(WaitKind kind, std::optional<Nanos> deadline) = 0;
     // The monotonic clock that pauses are measured on.
     virtual Nanos now() = 0;
     virtual TimeOfDay timeOfDay() = 0;
 
-    // The tone output. The music player takes its records from `queue` on its own clock.
-    virtual void startMusic(MusicQueue& queue) = 0;
+    // The tone output. The music player takes its records from the attached music queue
+    // on its own clock.
+    virtual void startMusic() = 0;
     // Sleep until the player has taken a record, gone idle or the deadline passed.
-    virtual void waitForMusic(MusicQueue& queue) = 0;
+    virtual void waitForMusic() = 0;
     // Stop the player at once and drop what is queued.
-    virtual void stopMusic(MusicQueue& queue) = 0;
+    virtual void stopMusic() = 0;
     // A short warning tone; the caller has waited until the player is idle.
     virtual void beep() = 0;
 
     // Hand the screen and the keyboard to the system's command interpreter until it exits.
-    virtual void runShell(ScreenModel& screen, KeyQueue& keys) = 0;
+    virtual void runShell(ScreenModel& screen) = 0;
     // Return the display to the state it had when the program started.
     virtual void shutdown() = 0;
+
+protected:
+    virtual void attached() {}
+    bool isAttached() const { return keys_ != nullptr; }
+    KeyQueue& keys() { return *keys_; }
+    MusicQueue& music() { return *music_; }
+
+private:
+    KeyQueue* keys_ = nullptr;
+    MusicQueue* music_ = nullptr;
 };
 
 }  // namespace zaldor

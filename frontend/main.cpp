@@ -20,7 +20,6 @@ int main() {
     }
 
     Console console(*platform);
-    platform->attachKeyboard(console.keys());
     try {
         runProgram(console);
         platform->shutdown();

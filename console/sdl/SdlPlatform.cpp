@@ -143,13 +143,6 @@ void SdlPlatform::shutdown() {
     SDL_Quit();
 }
 
-void SdlPlatform::attachKeyboard(KeyQueue& keys) {
-    keys_ = &keys;
-    for (KeyPress key : early_) keys.push(key);
-    early_.clear();
-    for (; earlyPresses_ > 0; --earlyPresses_) keys.noteModifierPress();
-}
-
 // --- Clocks ----------------------------------------------------------------------------
 
 Nanos SdlPlatform::now() {
@@ -171,17 +164,11 @@ TimeOfDay SdlPlatform::timeOfDay() {
 
 void SdlPlatform::deliver(KeyPress key) {
     blinkOrigin_ = now();
-    if (keys_)
-        keys_->push(key);
-    else
-        early_.push_back(key);
+    keys().push(key);
 }
 
 void SdlPlatform::deliverPress() {
-    if (keys_)
-        keys_->noteModifierPress();
-    else
-        ++earlyPresses_;
+    keys().noteModifierPress();
 }
 
 void SdlPlatform::toggleFullscreen() {
@@ -304,9 +291,9 @@ void SdlPlatform::present(const ScreenModel& screen, bool waiting) {
     if (t - lastPump_ >= pumpPeriod) processEvents();
 }
 
-void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) {
-    if (keys_ != &keys) attachKeyboard(keys);
+void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     if (!window_) return;
+    KeyQueue& keys = this->keys();
     const std::uint64_t pressesAtStart = keys.pressCount();
     const bool line = kind == WaitKind::Line;
     Nanos t = now();
@@ -473,11 +460,11 @@ void SdlPlatform::render(bool cursor) {
 
 // --- Sound ------------------------------------------------------------------------------
 
-void SdlPlatform::startMusic(MusicQueue& queue) {
-    if (audio_) audio_->startMusic(queue);
+void SdlPlatform::startMusic() {
+    if (audio_) audio_->startMusic(music());
 }
 
-void SdlPlatform::waitForMusic(MusicQueue& queue) {
+void SdlPlatform::waitForMusic() {
     // Waiting for the music is waiting too: the picture is shown and keys are taken.
     if (window_) {
         // The latest picture is shown before the wait, as soon as the refresh allows.
@@ -488,11 +475,11 @@ void SdlPlatform::waitForMusic(MusicQueue& queue) {
         }
         processEvents();
     }
-    if (audio_) audio_->waitForMusic(queue);
+    if (audio_) audio_->waitForMusic(music());
 }
 
-void SdlPlatform::stopMusic(MusicQueue& queue) {
-    if (audio_) audio_->stopMusic(queue);
+void SdlPlatform::stopMusic() {
+    if (audio_) audio_->stopMusic(music());
 }
 
 void SdlPlatform::beep() {
@@ -501,10 +488,10 @@ void SdlPlatform::beep() {
 
 // --- The command interpreter ------------------------------------------------------------
 
-void SdlPlatform::runShell(ScreenModel& screen, KeyQueue& keys) {
+void SdlPlatform::runShell(ScreenModel& screen) {
     screen_ = &screen;
-    if (keys_ != &keys) attachKeyboard(keys);
-    if (!window_) return;  // the window is gone: nowhere to run it
+    if (!window_) return;
+    KeyQueue& keys = this->keys();  // the window is gone: nowhere to run it
 
     // The terminal covers the mode's text grid and starts at the console's cursor, below
     // whatever the program printed before.
@@ -516,7 +503,7 @@ void SdlPlatform::runShell(ScreenModel& screen, KeyQueue& keys) {
             throw ShellStartError("SHELL names no program that can be run, and /bin/sh is missing");
         shell = std::make_unique<PtyShell>(path, terminal.rows(), terminal.columns(), shellTerminalType);
     } catch (const ShellStartError& error) {
-        failShell(screen, keys, error.what());
+        failShell(screen, error.what());
     }
 
     // From here on the window's keys go to the terminal; keys typed before it took over
@@ -599,7 +586,8 @@ void SdlPlatform::runShell(ScreenModel& screen, KeyQueue& keys) {
     shell.reset();
 }
 
-void SdlPlatform::failShell(ScreenModel& screen, KeyQueue& keys, const std::string& reason) {
+void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {
+    KeyQueue& keys = this->keys();
     std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", reason.c_str());
     std::fflush(stderr);
     if (window_) {
@@ -608,7 +596,7 @@ void SdlPlatform::failShell(ScreenModel& screen, KeyQueue& keys, const std::stri
             screen.printText(reason, true);
             screen.printText("Hit any key to return to system", false);
             const std::uint64_t presses = keys.pressCount();
-            while (window_ && keys.pressCount() == presses) waitForInput(WaitKind::Key, std::nullopt, keys);
+            while (window_ && keys.pressCount() == presses) waitForInput(WaitKind::Key, std::nullopt);
         } catch (const ProgramExit&) {
             // The window was closed instead.
         }

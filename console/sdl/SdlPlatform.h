@@ -2,7 +2,6 @@
 // The game in a window: the picture, the keyboard, the clocks and the tone output on SDL2.
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -36,20 +35,16 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // The queue that keys typed while the program draws go to; the queue passed to
-    // waitForInput is taken as well.
-    void attachKeyboard(KeyQueue& keys);
-
     // Platform.
     void present(const ScreenModel& screen, bool waiting) override;
-    void waitForInput(WaitKind kind, std::optional<Nanos> deadline, KeyQueue& keys) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override;
     TimeOfDay timeOfDay() override;
-    void startMusic(MusicQueue& queue) override;
-    void waitForMusic(MusicQueue& queue) override;
-    void stopMusic(MusicQueue& queue) override;
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
     void beep() override;
-    void runShell(ScreenModel& screen, KeyQueue& keys) override;
+    void runShell(ScreenModel& screen) override;
     void shutdown() override;
 
 private:
@@ -62,7 +57,7 @@ private:
     void sleepForEvents(std::optional<int> milliseconds);
     // The command interpreter cannot be started: says so on the screen and on standard
     // error, waits for a key and ends the program.
-    [[noreturn]] void failShell(ScreenModel& screen, KeyQueue& keys, const std::string& reason);
+    [[noreturn]] void failShell(ScreenModel& screen, const std::string& reason);
 
     bool cursorVisible(Nanos at) const;
     Nanos nextBlink(Nanos at) const;
@@ -100,9 +95,6 @@ private:
     bool pumpNeeded_ = true;
     int windowFd_ = -1;
 
-    KeyQueue* keys_ = nullptr;
-    std::deque<KeyPress> early_;  // keys that came before the queue was attached
-    std::uint64_t earlyPresses_ = 0;
     Nanos blinkOrigin_ = 0;
     bool lastWaitWasLine_ = false;
 

@@ -31,9 +31,9 @@ using testing::ticksToSamples;
 class AudioPlatform : public HeadlessPlatform {
 public:
     explicit AudioPlatform(SdlAudio& audio) : audio_(audio) {}
-    void startMusic(MusicQueue& queue) override { audio_.startMusic(queue); }
-    void waitForMusic(MusicQueue& queue) override { audio_.waitForMusic(queue); }
-    void stopMusic(MusicQueue& queue) override { audio_.stopMusic(queue); }
+    void startMusic() override { audio_.startMusic(music()); }
+    void waitForMusic() override { audio_.waitForMusic(music()); }
+    void stopMusic() override { audio_.stopMusic(music()); }
     void beep() override { audio_.beep(); }
 
 private:
