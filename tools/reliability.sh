@@ -161,21 +161,8 @@ if wants valgrind; then
     cmake -S . -B "$plain_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$plain_dir" -j"$jobs" --target zaldor-replay
   fi
-  {
-    echo "key Enter"  # the title
-    echo "type s"     # a new game
-    way="vez sirky|v|j|z|pou sirky||j|pro krovi||vez nuz|s|v|j|j|v|v|zab sermire||vez kuklu|z|s|v|"
-    way+="rek kostiban||vez penize|z|s|v|vez bumerang|z|j|j|z|s|s|s|v|vez hodiny|v|s|kup hacek|s|z|z|"
-    way+="pou kuklu||vez med|v|v|j|j|z|z|s|z|dej med||z|j|z|j|j|v|dej hacek||z|hod bumerang||"
-    way+="vez klic|s|s|v|s|s|z|dej rybu||j|pro dutinu||vez penize|s|v|j|v|v|j|v|v|s|s|z|j|kup knihu|"
-    way+="s|v|j|j|z|z|s|z|z|j|z|j|j|j|pre knihu||v|ote branu||v"
-    IFS='|' read -r -a steps <<<"$way"
-    for step in "${steps[@]}"; do
-      if [ -z "$step" ]; then echo "key Enter"; else echo "line $step"; fi
-    done
-    echo "key Enter"  # the victory screen
-    echo "type k"     # the menu's quit
-  } >"$work/whole-game.keys"
+  # The whole game is the walkthrough that the tests follow too.
+  cp tests/data/walkthrough.keys "$work/whole-game.keys"
   cat >"$work/tour.keys" <<'EOF'
 key Enter
 type u

@@ -14,6 +14,7 @@
 #include "engine/Rooms.h"
 #include "tests/engine/Played.h"
 #include "tests/engine/RegionTestSupport.h"
+#include "tests/engine/Walkthrough.h"
 
 namespace zaldor {
 namespace {
@@ -27,6 +28,7 @@ using testing::panelLine;
 using testing::play;
 using testing::Played;
 using testing::startIn;
+using testing::walkthroughScript;
 using G = GameState;
 using enum RoomId;
 
@@ -596,11 +598,8 @@ TEST(HollowTree, TheMoneyIsShownTakenHiddenAndGivenAgainAfterTheBook) {
     played = play(script, game);
     EXPECT_EQ(panelLine(played, 2), "uprostred stromu.");
 
-    // To the bookshop and back.
-    script +=
-        "line s\nline v\nline j\nline v\nline v\nline j\n"  // to the signpost
-        "line v\nline v\nline s\nline s\nline z\nline j\n"  // to the bookshop
-        "line kup knihu\n";
+    // To the bookshop, the walkthrough's way, and back.
+    script += walkthroughScript("to the bookshop", "the book");
     played = play(script, game);
     EXPECT_EQ(inventoryLine(played, 1), "KNIHA");
     EXPECT_EQ(played.state.hasBigMoney, 0);

@@ -1,16 +1,19 @@
-// The whole level as a player plays it: a new game from the cottage to the victory screen,
-// with the room commands alone, reading the inventory panel wherever an item comes or goes.
+// The whole level as a player plays it: a new game from the cottage to the victory screen
+// by the walkthrough's steps, with the room commands alone, reading the inventory panel
+// wherever an item comes or goes.
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/EndScreens.h"
 #include "engine/Rooms.h"
 #include "tests/engine/Played.h"
 #include "tests/engine/RegionTestSupport.h"
+#include "tests/engine/Walkthrough.h"
 
 namespace zaldor {
 namespace {
@@ -20,64 +23,64 @@ using testing::inventoryLine;
 using testing::panelLine;
 using testing::play;
 using testing::Played;
+using testing::walkthrough;
+using testing::walkthroughGameStart;
+using testing::walkthroughStep;
+using testing::WalkthroughStep;
+using testing::walkthroughVictory;
 using enum RoomId;
 
 // Inventory lines 1 to 4; lines 5 to 10 stay empty all game long.
 using Panel = std::array<const char*, 4>;
 
+// What the player sees after a step of the walkthrough.
 struct Step {
-    const char* script;
-    RoomId room;                // where the player stands afterwards
+    const char* name;            // the walkthrough's step
+    RoomId room;                 // where the player stands afterwards
     std::optional<Panel> panel;  // the panel afterwards, where an item came or went
 };
 
 constexpr const char* hourglass = "PRESYPACI HODINY";
 
-const Step walkthrough[] = {
-    {"", Cottage, Panel{"", "", "", ""}},
-    {"line vez sirky\n", Cottage, Panel{"SIRKY", "", "", ""}},
-    {"line v\nline j\nline z\n", SmokerPath, {}},
-    {"line pou sirky\nkey Enter\n", SmokerPath, Panel{"", "", "", ""}},
-    {"line j\nline pro krovi\nkey Enter\n", Brook, {}},
-    {"line vez nuz\n", Brook, Panel{"", "NUZ", "", ""}},
-    {"line s\nline v\nline j\nline j\nline v\nline v\n", FencerHut, {}},
-    {"line zab sermire\nkey Enter\n", FencerHut, Panel{"", "", "", ""}},
-    {"line vez kuklu\n", FencerHut, Panel{"", "KUKLA", "", ""}},
-    {"line z\nline s\nline v\nline rek kostiban\nkey Enter\n", Fort, {}},
-    {"line vez penize\n", Fort, Panel{"TROCHA PENEZ", "KUKLA", "", ""}},
-    {"line z\nline s\nline v\n", TreeMeadow, {}},
-    {"line vez bumerang\n", TreeMeadow, Panel{"TROCHA PENEZ", "KUKLA", "BUMERANG", ""}},
-    {"line z\nline j\nline j\nline z\nline s\nline s\nline s\nline v\n", TownRoad, {}},
-    {"line vez hodiny\n", TownRoad, Panel{"TROCHA PENEZ", "KUKLA", "BUMERANG", hourglass}},
-    {"line v\nline s\n", FishingStall, {}},
-    {"line kup hacek\n", FishingStall, Panel{"HACEK", "KUKLA", "BUMERANG", hourglass}},
-    {"line s\nline z\nline z\n", BeeMeadow, {}},
-    {"line pou kuklu\nkey Enter\n", BeeMeadow, Panel{"HACEK", "", "BUMERANG", hourglass}},
-    {"line vez med\n", BeeMeadow, Panel{"HACEK", "VCELI MED", "BUMERANG", hourglass}},
-    // Back through the town to the signpost and north into the forest.
-    {"line v\nline v\nline j\nline j\nline z\nline z\nline s\nline z\n", BearClearing, {}},
-    {"line dej med\nkey Enter\n", BearClearing, Panel{"HACEK", "", "BUMERANG", hourglass}},
-    {"line z\nline j\nline z\nline j\nline j\nline v\n", Fisherman, {}},
-    {"line dej hacek\nkey Enter\n", Fisherman, Panel{"POTOKOVA RYBA", "", "BUMERANG", hourglass}},
-    {"line z\n", KeyTreeBridge, {}},
-    {"line hod bumerang\nkey Enter\n", KeyTreeBridge, Panel{"POTOKOVA RYBA", "", "", hourglass}},
-    {"line vez klic\n", KeyTreeBridge, Panel{"POTOKOVA RYBA", "", "OBYCEJNY KLIC", hourglass}},
-    {"line s\nline s\nline v\nline s\nline s\nline z\n", Lodge, {}},
-    {"line dej rybu\nkey Enter\n", Lodge, Panel{"", "", "OBYCEJNY KLIC", hourglass}},
-    {"line j\nline pro dutinu\nkey Enter\n", HollowTree, {}},
-    {"line vez penize\n", HollowTree, Panel{"HAFO PENEZ", "", "OBYCEJNY KLIC", hourglass}},
-    // Out of the forest, through the town to the bookshop.
-    {"line s\nline v\nline j\nline v\nline v\nline j\n"
-     "line v\nline v\nline s\nline s\nline z\nline j\n", Bookshop, {}},
-    {"line kup knihu\n", Bookshop, Panel{"KNIHA", "", "OBYCEJNY KLIC", hourglass}},
-    // Back to the forest and south to the dump.
-    {"line s\nline v\nline j\nline j\nline z\nline z\nline s\nline z\nline z\nline j\nline j\n", Dump, {}},
-    {"line pro haraburdi\nkey Enter\nline vez tyc\n", Dump,
-     Panel{"KNIHA", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
-    {"line s\nline z\nline j\nline j\nline j\n", CastleEdge, {}},
-    {"line pre knihu\nkey Enter\n", CastleEdge, Panel{"", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
-    {"line v\nline ote branu\nkey Enter\n", CastleGate,
-     Panel{"", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
+const Step checks[] = {
+    {"the cottage", Cottage, Panel{"", "", "", ""}},
+    {"the matches", Cottage, Panel{"SIRKY", "", "", ""}},
+    {"to the smoker", SmokerPath, {}},
+    {"the smoker's pipe", SmokerPath, Panel{"", "", "", ""}},
+    {"to the brook", Brook, {}},
+    {"the knife", Brook, Panel{"", "NUZ", "", ""}},
+    {"to the fencer", FencerHut, {}},
+    {"the fencer", FencerHut, Panel{"", "", "", ""}},
+    {"the hood", FencerHut, Panel{"", "KUKLA", "", ""}},
+    {"to the fort", Fort, {}},
+    {"the fort's money", Fort, Panel{"TROCHA PENEZ", "KUKLA", "", ""}},
+    {"to the tree meadow", TreeMeadow, {}},
+    {"the boomerang", TreeMeadow, Panel{"TROCHA PENEZ", "KUKLA", "BUMERANG", ""}},
+    {"to the town road", TownRoad, {}},
+    {"the hourglass", TownRoad, Panel{"TROCHA PENEZ", "KUKLA", "BUMERANG", hourglass}},
+    {"to the fishing stall", FishingStall, {}},
+    {"the hook", FishingStall, Panel{"HACEK", "KUKLA", "BUMERANG", hourglass}},
+    {"to the bees", BeeMeadow, {}},
+    {"the bees", BeeMeadow, Panel{"HACEK", "", "BUMERANG", hourglass}},
+    {"the honey", BeeMeadow, Panel{"HACEK", "VCELI MED", "BUMERANG", hourglass}},
+    {"to the bear", BearClearing, {}},
+    {"the bear", BearClearing, Panel{"HACEK", "", "BUMERANG", hourglass}},
+    {"to the fisherman", Fisherman, {}},
+    {"the fish", Fisherman, Panel{"POTOKOVA RYBA", "", "BUMERANG", hourglass}},
+    {"to the key tree", KeyTreeBridge, {}},
+    {"the throw", KeyTreeBridge, Panel{"POTOKOVA RYBA", "", "", hourglass}},
+    {"the key", KeyTreeBridge, Panel{"POTOKOVA RYBA", "", "OBYCEJNY KLIC", hourglass}},
+    {"to the lodge", Lodge, {}},
+    {"the dogs", Lodge, Panel{"", "", "OBYCEJNY KLIC", hourglass}},
+    {"to the hollow tree", HollowTree, {}},
+    {"the beech's money", HollowTree, Panel{"HAFO PENEZ", "", "OBYCEJNY KLIC", hourglass}},
+    {"to the bookshop", Bookshop, {}},
+    {"the book", Bookshop, Panel{"KNIHA", "", "OBYCEJNY KLIC", hourglass}},
+    {"to the dump", Dump, {}},
+    {"the bar", Dump, Panel{"KNIHA", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
+    {"to the castle edge", CastleEdge, {}},
+    {"the guard", CastleEdge, Panel{"", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
+    {"the gate", CastleGate, Panel{"", "VELKA OCELOVA TYC", "OBYCEJNY KLIC", hourglass}},
 };
 
 // The room's first line as one of its forms writes it (as far as the panel shows it).
@@ -89,10 +92,17 @@ bool showsRoom(const Played& played, RoomId room) {
 }
 
 TEST(WholeGame, ANewGameIsPlayedFromTheCottageToTheVictoryScreen) {
+    // Every step of the level up to the gate has its check, in the walkthrough's order.
+    const auto& steps = walkthrough();
+    const std::size_t first = walkthroughStep(steps, walkthroughGameStart);
+    ASSERT_EQ(walkthroughStep(steps, walkthroughVictory), first + std::size(checks));
     std::string script;
-    for (const Step& step : walkthrough) {
-        script += step.script;
-        SCOPED_TRACE(std::string("after the steps up to ") + roomName(step.room) + ":\n" + step.script);
+    for (std::size_t i = 0; i < std::size(checks); ++i) {
+        const Step& step = checks[i];
+        const WalkthroughStep& walked = steps[first + i];
+        ASSERT_EQ(walked.name, step.name);
+        script += walked.script;
+        SCOPED_TRACE(std::string("after the step \"") + step.name + "\" in " + roomName(step.room));
         const Played played = play(script);
         ASSERT_TRUE(atPrompt(played));
         ASSERT_TRUE(showsRoom(played, step.room)) << panelLine(played, 1);
@@ -101,7 +111,7 @@ TEST(WholeGame, ANewGameIsPlayedFromTheCottageToTheVictoryScreen) {
         for (int n = 5; n <= 10; ++n) EXPECT_EQ(inventoryLine(played, n), "") << n;
     }
 
-    script += "line v\n";
+    script += steps[walkthroughStep(steps, walkthroughVictory)].script;
     Played played = play(script);
     EXPECT_FALSE(played.returned);
     EXPECT_EQ(played.text(2, 14, 48), "GRATULUJI, prave jsi dojel 1.level teto textovky");
@@ -124,9 +134,54 @@ TEST(WholeGame, ANewGameIsPlayedFromTheCottageToTheVictoryScreen) {
     EXPECT_EQ(played.state.inventorySlots[0], "        ");
     EXPECT_EQ(played.state.inventorySlots[2], "OBYCEJNY KLIC");
 
-    played = play(script + "key Enter\n");
+    played = play(script + steps[walkthroughStep(steps, "the victory screen's key")].script);
     EXPECT_TRUE(played.returned);
     EXPECT_EQ(played.result.status, 0);
+}
+
+// The script as a whole is the real program from its title to the farewell.
+TEST(WholeGame, TheWalkthroughPlaysTheProgramFromTheTitleToTheFarewell) {
+    std::string script;
+    for (const WalkthroughStep& step : walkthrough()) script += step.script;
+    ReplayOptions options;
+    options.text = true;
+    const ReplayResult result = runReplay(script, options);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.output.find("Konec hry Kral Zaldor"), std::string::npos) << result.output;
+}
+
+TEST(Walkthrough, StepsAreTheLinesBetweenTheirMarks) {
+    const auto steps = testing::readWalkthrough(
+        "# what it is\n\n# step: one\nkey Enter\n  # a note\n\n# step: none\n# step: two\nline a\ntype b\n");
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].name, "one");
+    EXPECT_EQ(steps[0].script, "key Enter\n");
+    EXPECT_EQ(steps[1].name, "none");
+    EXPECT_EQ(steps[1].script, "");
+    EXPECT_EQ(steps[2].script, "line a\ntype b\n");
+    EXPECT_EQ(testing::walkthroughScript(steps, "none", "two"), "line a\ntype b\n");
+    EXPECT_EQ(testing::walkthroughScript(steps, "one", "one"), "key Enter\n");
+
+    struct Bad {
+        const char* text;
+        const char* first;
+        const char* last;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {"key Enter\n# step: one\n", "one", "one", "line 1: \"key Enter\" before the first step"},
+        {"# step: one\n# step: one\n", "one", "one", "line 2: a second step \"one\""},
+        {"# step: one\n", "one", "three", "no step \"three\""},
+        {"# step: one\n# step: two\n", "two", "one", "\"one\" comes before \"two\""},
+    };
+    for (const Bad& b : bad) {
+        try {
+            testing::walkthroughScript(testing::readWalkthrough(b.text), b.first, b.last);
+            ADD_FAILURE() << "accepted: " << b.text;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(std::string(error.what()).find(b.says), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace

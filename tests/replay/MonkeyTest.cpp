@@ -3,7 +3,7 @@
 // direction, every verb with every object, the texts every room accepts, the global
 // commands and examinations) and from what a careless player types besides (empty and
 // overlong lines, commas and quotes, control characters, editing keys, stray keys). Some
-// games begin with a stretch of the way through the level, so that the later rooms and
+// games begin with a stretch of the walkthrough through the level, so that the later rooms and
 // their states are reached too.
 //
 // Before every key the game state is held to its rules: every flag and mark has one of its
@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <random>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "engine/Runner.h"
 #include "frontend/Menu.h"
 #include "frontend/Title.h"
+#include "tests/engine/Walkthrough.h"
 #include "tools/replay/Replay.h"
 
 namespace zaldor {
@@ -169,19 +169,20 @@ const Vocabulary& vocabulary() {
     return words;
 }
 
-// The way through the level; "" is a key for a message box.
-const std::vector<std::string>& wayThrough() {
-    static const std::vector<std::string> way = [] {
-        const std::string text =
-            "vez sirky|v|j|z|pou sirky||j|pro krovi||vez nuz|s|v|j|j|v|v|zab sermire||vez kuklu|z|s|v|"
-            "rek kostiban||vez penize|z|s|v|vez bumerang|z|j|j|z|s|s|s|v|vez hodiny|v|s|kup hacek|s|z|z|"
-            "pou kuklu||vez med|v|v|j|j|z|z|s|z|dej med||z|j|z|j|j|v|dej hacek||z|hod bumerang||"
-            "vez klic|s|s|v|s|s|z|dej rybu||j|pro dutinu||vez penize|s|v|j|v|v|j|v|v|s|s|z|j|kup knihu|"
-            "s|v|j|j|z|z|s|z|z|j|z|j|j|j|pre knihu||v|ote branu||v";
-        std::vector<std::string> steps;
-        std::stringstream in(text);
-        for (std::string step; std::getline(in, step, '|');) steps.push_back(step);
-        return steps;
+// The way through the level, as the walkthrough keeps it: one command (or one key for a
+// message box) after another, each its keys.
+const std::vector<std::vector<ScriptKey>>& wayThrough() {
+    static const std::vector<std::vector<ScriptKey>> way = [] {
+        const std::string script =
+            testing::walkthroughScript(testing::walkthroughGameStart, testing::walkthroughVictory);
+        std::vector<std::vector<ScriptKey>> commands;
+        int lineNumber = 0;
+        for (const ScriptKey& key : parseScript(script)) {
+            if (commands.empty() || key.lineNumber != lineNumber) commands.emplace_back();
+            lineNumber = key.lineNumber;
+            commands.back().push_back(key);
+        }
+        return commands;
     }();
     return way;
 }
@@ -203,10 +204,7 @@ public:
             const std::size_t length = wholeWay || chance(0.25) ? way.size() : pick(way.size() + 1);
             for (std::size_t i = 0; i < length; ++i) {
                 begin();
-                if (way[i].empty())
-                    key(KeyPress::character(keys::Enter), "key Enter");
-                else
-                    line(way[i]);
+                for (const ScriptKey& k : way[i]) key(k.key, k.line);
             }
         }
         for (int i = 0; i < commands; ++i) {
