@@ -1,5 +1,7 @@
 #include "engine/EndScreens.h"
 
+#include "engine/Page.h"
+
 namespace zaldor {
 
 namespace {
@@ -33,11 +35,6 @@ constexpr const char* contactLines[] = {
     "tel. 000 000 000",
 };
 
-void printAt(Console& console, int row, int column, const char* text) {
-    console.locate(row, column);
-    console.printText(text, true);
-}
-
 }  // namespace
 
 std::string levelCode() {
@@ -65,9 +62,7 @@ void showDeathScreen(Console& console) {
 
 void showVictoryScreen(Console& console) {
     console.setScreenMode(ScreenMode::Graphics640x350);
-    console.fillBox(0, 0, 600, 340, 15);
-    console.fillBox(100, 20, 500, 300, 8);
-    console.fillBox(90, 10, 490, 290, 0);
+    drawPage(console, {{90, 10, 490, 290}});
 
     console.setColour(15);
     printAt(console, 2, 14, "GRATULUJI, prave jsi dojel 1.level teto textovky");
@@ -76,7 +71,7 @@ void showVictoryScreen(Console& console) {
     console.setColour(9);
     printAt(console, 6, 28, "KOD DO LEVEL 2:");
     console.setColour(12);
-    printAt(console, 8, 31, levelCode().c_str());
+    printAt(console, 8, 31, levelCode());
     console.setColour(15);
     printAt(console, 13, 16, contactLines[0]);
     for (int line = 1; line < 5; ++line) printAt(console, 13 + line, 26, contactLines[line]);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/MessageBox.h"
+#include "engine/Page.h"
 
 namespace zaldor {
 
@@ -75,8 +76,7 @@ void examine(Console& console, GameState& state, const Examination& item) {
 void sayFarewell(Console& console) {
     console.clearScreen();
     console.setColour(15);
-    console.locate(2, 2);
-    console.printText("Konec hry Kral Zaldor...........", false);
+    printAt(console, 2, 2, "Konec hry Kral Zaldor...........", false);
     console.pauseSeconds(2);
     console.exitProgram();
 }

@@ -1,5 +1,7 @@
 #include "engine/PlayScreen.h"
 
+#include "engine/Page.h"
+
 namespace zaldor {
 
 namespace {
@@ -18,11 +20,6 @@ constexpr Arrow arrows[] = {
     {&GameState::exitNorth, "sever", 14, 51, 425, 210},
     {&GameState::exitSouth, "jih", 21, 53, 425, 260},
 };
-
-void printAt(Console& console, int row, int column, const std::string& text, bool lineEnd) {
-    console.locate(row, column);
-    console.printText(text, lineEnd);
-}
 
 void drawCompass(Console& console) {
     console.drawBox(400, 220, 450, 250, 12);
@@ -47,13 +44,11 @@ std::string lowerCaseCommand(std::string text) {
 void runPlayScreen(Console& console, GameState& state) {
     console.setScreenMode(ScreenMode::Graphics640x350);
 
-    console.fillBox(0, 0, 600, 340, 15);
-    console.fillBox(20, 20, 580, 108, 8);     // description
-    console.fillBox(10, 10, 570, 98, 0);
-    console.fillBox(20, 120, 580, 140, 8);    // command
-    console.fillBox(10, 110, 570, 130, 0);
-    console.fillBox(20, 160, 200, 340, 8);    // inventory
-    console.fillBox(10, 150, 190, 330, 0);
+    drawPage(console, {
+                          {10, 10, 570, 98},    // description
+                          {10, 110, 570, 130},  // command
+                          {10, 150, 190, 330},  // inventory
+                      });
     drawCompass(console);
 
     for (int line = 0; line < 6; ++line)

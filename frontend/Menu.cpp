@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/GlobalCommands.h"
+#include "engine/Page.h"
 #include "engine/Runner.h"
 #include "frontend/Pages.h"
 
@@ -35,23 +36,18 @@ const std::string downKey("\0P", 2);
 const std::string enterKey("\r");
 
 void printItem(Console& console, const MenuItem& item, bool highlighted) {
-    console.locate(item.row, 24);
     console.setColour(highlighted ? 6 : 12);
-    console.printText(item.hotLetter, true);
-    console.locate(item.row, 25);
+    printAt(console, item.row, 24, item.hotLetter);
     console.setColour(highlighted ? 3 : 15);
-    console.printText(std::string(item.rest) + (highlighted ? highlightMarker : plainMarker), true);
+    printAt(console, item.row, 25, std::string(item.rest) + (highlighted ? highlightMarker : plainMarker));
 }
 
 // The white background, the black box over its grey shadow, and the title.
 void drawMenuScreen(Console& console) {
     console.clearScreen();
-    console.fillBox(0, 0, 600, 340, 15);
-    console.fillBox(170, 100, 420, 200, 8);
-    console.fillBox(160, 90, 410, 190, 0);
-    console.locate(8, 30);
+    drawPage(console, {{160, 90, 410, 190}});
     console.setColour(9);
-    console.printText("HLAVNI MENU", true);
+    printAt(console, 8, 30, "HLAVNI MENU");
 }
 
 // All four items plain, then the one under the highlight again, highlighted. Moving up

@@ -1,5 +1,7 @@
 #include "frontend/Pages.h"
 
+#include "engine/Page.h"
+
 namespace zaldor {
 
 // Justified to 45 columns; the paragraphs end at lines 5, 10 and 17.
@@ -46,17 +48,6 @@ const std::array<std::string_view, 9> helpSecondParagraph = {
 
 namespace {
 
-void printAt(Console& console, int row, int column, std::string_view text) {
-    console.locate(row, column);
-    console.printText(text, true);
-}
-
-// A black panel over its grey shadow, ten pixels right and down.
-void drawPanel(Console& console, int x1, int y1, int x2, int y2) {
-    console.fillBox(x1 + 10, y1 + 10, x2 + 10, y2 + 10, 8);
-    console.fillBox(x1, y1, x2, y2, 0);
-}
-
 struct CommandWord {
     int row;
     int column;
@@ -94,8 +85,7 @@ constexpr CommandWord commandWords[] = {
 void showStoryScreen(Console& console) {
     console.clearScreen();
     console.setColour(15);
-    console.fillBox(0, 0, 600, 340, 15);
-    drawPanel(console, 90, 10, 490, 290);
+    drawPage(console, {{90, 10, 490, 290}});
 
     console.setColour(9);
     printAt(console, 2, 22, "Uvod do deje hry Kral Zaldor");
@@ -111,8 +101,7 @@ void showStoryScreen(Console& console) {
 void showInfoScreen(Console& console) {
     // Drawn over the menu, whose clear has left the strips outside the white box black.
     console.setColour(15);
-    console.fillBox(0, 0, 600, 340, 15);
-    drawPanel(console, 40, 10, 240, 325);
+    drawPage(console, {{40, 10, 240, 325}});
 
     printAt(console, 2, 12, "SEZNAM PRIKAZU");
     for (const CommandWord& line : commandWords) {
@@ -121,13 +110,12 @@ void showInfoScreen(Console& console) {
             continue;
         }
         const std::string_view abbreviation = line.abbreviation;
-        console.locate(line.row, line.column);
-        console.printText(abbreviation, false);
+        printAt(console, line.row, line.column, abbreviation, false);
         console.printSpaces(abbreviation.size() == 4 ? 2 : 3);
         console.printText(line.word, true);
     }
 
-    drawPanel(console, 280, 10, 580, 255);
+    drawPanel(console, {280, 10, 580, 255});
     for (std::size_t i = 0; i < helpFirstParagraph.size(); ++i)
         printAt(console, 2 + static_cast<int>(i), 37, helpFirstParagraph[i]);
     for (std::size_t i = 0; i < helpSecondParagraph.size(); ++i)

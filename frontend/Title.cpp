@@ -1,5 +1,7 @@
 #include "frontend/Title.h"
 
+#include "engine/Page.h"
+
 namespace zaldor {
 
 namespace {
@@ -107,15 +109,6 @@ void runTitleLogo(Console& console) {
     }
 }
 
-namespace {
-
-void printAt(Console& console, int row, int column, const char* text) {
-    console.locate(row, column);
-    console.printText(text, true);
-}
-
-}  // namespace
-
 void runTitleCredits(Console& console) {
     // The mode is in force already: the logo stays while the tunes are handed over.
     console.setScreenMode(ScreenMode::Graphics640x480);
@@ -126,20 +119,17 @@ void runTitleCredits(Console& console) {
     // In this mode colour 0 is the background; the text stays white.
     console.setScreenMode(ScreenMode::Graphics320x200);
     console.clearScreen();
-    console.locate(12, 13);
     console.setColour(0);
-    console.printText("PRESENTS...", true);
+    printAt(console, 12, 13, "PRESENTS...");
     console.pauseSeconds(3);
 
     console.clearScreen();
-    console.locate(5, 10);
     console.setColour(0);
-    console.printText("KLASICKOU TEXTOVKU...", true);
+    printAt(console, 5, 10, "KLASICKOU TEXTOVKU...");
     console.pauseSeconds(2);
 
-    console.locate(8, 10);
     console.setColour(0);
-    console.printText("K R A L   Z A L D O R ", true);
+    printAt(console, 8, 10, "K R A L   Z A L D O R ");
     console.pauseSeconds(3);
 
     printAt(console, 20, 9, "Naprogramoval a vymyslel");
@@ -181,9 +171,8 @@ void drawBush(Console& console) {
 
 void runTitleScene(Console& console) {
     console.setScreenMode(ScreenMode::Graphics640x480);
-    console.locate(28, 50);
     console.setColour(3);
-    console.printText(titleMakerNotice, true);
+    printAt(console, 28, 50, titleMakerNotice);
 
     auto step = [&console] { console.delay(sceneStepSeconds); };
 
