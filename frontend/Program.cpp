@@ -6,9 +6,9 @@
 
 namespace zaldor {
 
-void runProgram(Console& console) {
+void runProgram(Console& console, const ProgramStart& start) {
     GameState state;
-    runTitleSequence(console);
+    if (!start.skipTitle) runTitleSequence(console);
     runMainMenu(console, state);
 }
 

@@ -15,7 +15,7 @@ namespace {
 void usage() {
     std::fputs(
         "usage: zaldor-replay [--text] [--text-each] [--colours] [--png FILE] [--png-each DIR]\n"
-        "                     [--sound FILE] SCRIPT\n"
+        "                     [--sound FILE] [--skip-title] SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
         "'-' reads it from standard input.\n",
         stderr);
@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
         else if (arg == "--png") options.png = value("--png");
         else if (arg == "--png-each") options.pngEach = value("--png-each");
         else if (arg == "--sound") options.sound = value("--sound");
+        else if (arg == "--skip-title") options.skipTitle = true;
         else if (arg == "-h" || arg == "--help") { usage(); return 0; }
         else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
             std::fprintf(stderr, "zaldor-replay: unknown option %s\n", arg.c_str());

@@ -63,7 +63,8 @@ bool PictureScaler::configure(int modeWidth, int modeHeight, int outputWidth, in
     if (mode == mode_ && output == output_ && !columns_.empty()) return false;
     mode_ = mode;
     output_ = output;
-    picture_ = pictureRect(outputWidth, outputHeight);
+    picture_ = wholeMultiples_ ? wholeMultipleRect(modeWidth, outputWidth, outputHeight)
+                               : pictureRect(outputWidth, outputHeight);
     multiple_ = pixelMultiple(modeWidth, modeHeight, picture_);
     columns_ = taps(modeWidth, multiple_.width, picture_.width);
     rows_ = taps(modeHeight, multiple_.height, picture_.height);

@@ -18,6 +18,10 @@ using PaletteColours = std::array<std::uint32_t, 16>;
 
 class PictureScaler {
 public:
+    // With whole multiples, the picture rectangle is the largest whole multiple of the
+    // mode's width that keeps 4:3 within the window (wholeMultipleRect).
+    explicit PictureScaler(bool wholeMultiples = false) : wholeMultiples_(wholeMultiples) {}
+
     // Sets the mode's size and the window's; false when nothing changed.
     bool configure(int modeWidth, int modeHeight, int outputWidth, int outputHeight);
 
@@ -45,6 +49,7 @@ private:
     };
     static std::vector<Tap> taps(int modeSide, int multiple, int pictureSide);
 
+    bool wholeMultiples_ = false;
     PixelSize mode_;
     PixelSize output_;
     PixelRect picture_;

@@ -36,7 +36,7 @@ struct SdlAudio::Impl {
     bool stopping = false;
     std::array<float, 480> scratch{};
 
-    Impl();
+    explicit Impl(bool openDevice);
     ~Impl();
 
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
@@ -45,6 +45,7 @@ struct SdlAudio::Impl {
     }
 
     void goSilent(const std::string& why);
+    void startSilentClock();
     void runSilent();
     void checkDevice();
 };
@@ -67,7 +68,11 @@ void quietSoundLibrary() {
 
 }  // namespace
 
-SdlAudio::Impl::Impl() {
+SdlAudio::Impl::Impl(bool openDevice) {
+    if (!openDevice) {
+        startSilentClock();
+        return;
+    }
     quietSoundLibrary();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         goSilent(SDL_GetError());
@@ -109,6 +114,10 @@ SdlAudio::Impl::~Impl() {
 void SdlAudio::Impl::goSilent(const std::string& why) {
     std::fprintf(stderr, "zaldor: no sound (%s); the music plays silently\n",
                  why.empty() ? "no audio device" : why.c_str());
+    startSilentClock();
+}
+
+void SdlAudio::Impl::startSilentClock() {
     if (!player) player = std::make_unique<MusicPlayer>(wantedRate);
     silentClock = std::thread([this] { runSilent(); });
 }
@@ -141,7 +150,7 @@ void SdlAudio::Impl::checkDevice() {
     goSilent("the audio device was lost");
 }
 
-SdlAudio::SdlAudio() : impl_(std::make_unique<Impl>()) {}
+SdlAudio::SdlAudio(bool openDevice) : impl_(std::make_unique<Impl>(openDevice)) {}
 SdlAudio::~SdlAudio() = default;
 
 bool SdlAudio::available() const { return impl_->device != 0; }

@@ -12,7 +12,8 @@ namespace zaldor {
 class SdlAudio {
 public:
     // Opens the audio device; without one the game runs silent, saying so on standard error.
-    SdlAudio();
+    // Asked not to open one, it runs silent without a word.
+    explicit SdlAudio(bool openDevice = true);
     ~SdlAudio();
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;

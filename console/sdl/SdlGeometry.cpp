@@ -40,6 +40,18 @@ PixelRect pictureRect(int outputWidth, int outputHeight) {
     return rect;
 }
 
+PixelRect wholeMultipleRect(int modeWidth, int outputWidth, int outputHeight) {
+    if (modeWidth <= 0) return pictureRect(outputWidth, outputHeight);
+    const int times = std::min(outputWidth / modeWidth, 4 * outputHeight / (3 * modeWidth));
+    if (times < 1) return pictureRect(outputWidth, outputHeight);
+    PixelRect rect;
+    rect.width = times * modeWidth;
+    rect.height = rect.width * 3 / 4;
+    rect.x = (outputWidth - rect.width) / 2;
+    rect.y = (outputHeight - rect.height) / 2;
+    return rect;
+}
+
 PixelSize pixelMultiple(int modeWidth, int modeHeight, const PixelRect& picture) {
     return {multipleFor(modeWidth, picture.width), multipleFor(modeHeight, picture.height)};
 }

@@ -31,4 +31,9 @@ PixelRect pictureRect(int outputWidth, int outputHeight);
 // picture (at least 1).
 PixelSize pixelMultiple(int modeWidth, int modeHeight, const PixelRect& picture);
 
+// The largest 4:3 rectangle, centred, whose width is a whole multiple of the mode's width
+// (its height three quarters of that) within an output of this size; the largest 4:3
+// rectangle when not even one multiple fits.
+PixelRect wholeMultipleRect(int modeWidth, int outputWidth, int outputHeight);
+
 }  // namespace zaldor

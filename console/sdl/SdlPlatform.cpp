@@ -73,7 +73,7 @@ void endOnHangUp() {
 
 }  // namespace
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(const WindowSettings& settings) : scaler_(settings.wholeMultiples) {
     if (!hasEnvironment("DISPLAY") && !hasEnvironment("WAYLAND_DISPLAY"))
         throw NoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
 
@@ -105,13 +105,15 @@ SdlPlatform::SdlPlatform() {
     const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
     window_ = SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         const std::string error = sdlError();
         SDL_Quit();
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (settings.icon.size > 0) setIcon(settings.icon);
 
     int refresh = 60;
     SDL_DisplayMode mode;
@@ -128,10 +130,20 @@ SdlPlatform::SdlPlatform() {
     // Black until the program draws.
     render(false);
 
-    audio_ = std::make_unique<SdlAudio>();
+    audio_ = std::make_unique<SdlAudio>(!settings.mute);
 }
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
+
+void SdlPlatform::setIcon(const WindowIcon& icon) {
+    // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32, 4 * icon.size,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;  // the window simply keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
 
 void SdlPlatform::shutdown() {
     audio_.reset();

@@ -27,10 +27,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A square picture for the window's title bar and task list, 4 bytes per pixel
+// (red, green, blue, alpha), rows `size` pixels apart.
+struct WindowIcon {
+    int size = 0;
+    const std::uint8_t* rgba = nullptr;
+};
+
+// How the window starts.
+struct WindowSettings {
+    bool fullscreen = false;     // the desktop's full screen (Alt+Enter or F11 toggles)
+    bool wholeMultiples = false; // the picture only in whole multiples, black around
+    bool mute = false;           // no audio device is opened; the music runs silently
+    WindowIcon icon;             // none when its size is 0
+};
+
 class SdlPlatform : public Platform {
 public:
     // Opens the window and the audio device; throws NoDisplay when there is no window.
-    SdlPlatform();
+    explicit SdlPlatform(const WindowSettings& settings = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -53,6 +68,7 @@ private:
     void deliver(KeyPress key);
     void deliverPress();
     void toggleFullscreen();
+    void setIcon(const WindowIcon& icon);
     // Sleeps until an event may have come, at most `milliseconds` (none: no limit).
     void sleepForEvents(std::optional<int> milliseconds);
     // The command interpreter cannot be started: says so on the screen and on standard

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/sdl/PictureScaler.h"
 #include "console/sdl/SdlGeometry.h"
 
 namespace zaldor {
@@ -45,6 +46,36 @@ TEST(PixelMultiple, SmallestCopyAtLeastAsLargeAsThePicture) {
     EXPECT_EQ(pixelMultiple(640, 350, PixelRect{83, 0, 1333, 1000}), (PixelSize{3, 3}));
     // A window smaller than the mode still copies each pixel once.
     EXPECT_EQ(pixelMultiple(640, 480, PixelRect{0, 0, 400, 300}), (PixelSize{1, 1}));
+}
+
+TEST(WholeMultipleRect, LargestWholeMultipleOfTheModeWidthKeepingFourByThree) {
+    const struct {
+        int mode, width, height;
+        PixelRect expected;
+    } cases[] = {
+        {640, 1280, 960, {0, 0, 1280, 960}},
+        {640, 1279, 960, {319, 240, 640, 480}},  // one pixel short of twice: once
+        {640, 1920, 1080, {320, 60, 1280, 960}},  // the height decides
+        {640, 2000, 1440, {40, 0, 1920, 1440}},
+        {640, 700, 600, {30, 60, 640, 480}},
+        {320, 1920, 1080, {320, 60, 1280, 960}},
+        {320, 1000, 700, {180, 110, 640, 480}},
+        {640, 639, 479, {0, 0, 638, 479}},  // not even once: the largest 4:3 rectangle
+        {640, 0, 0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeMultipleRect(c.mode, c.width, c.height), c.expected)
+            << c.mode << " in " << c.width << " x " << c.height;
+}
+
+TEST(PictureScaler, WholeMultiplesLeaveBlackAroundAndCopyPixelsExactly) {
+    PictureScaler scaler(true);
+    scaler.configure(640, 480, 1400, 1000);
+    EXPECT_EQ(scaler.picture(), (PixelRect{60, 20, 1280, 960}));
+    EXPECT_EQ(scaler.multiple(), (PixelSize{2, 2}));
+    PictureScaler fit;
+    fit.configure(640, 480, 1400, 1000);
+    EXPECT_EQ(fit.picture(), (PixelRect{33, 0, 1333, 1000}));
 }
 
 }  // namespace

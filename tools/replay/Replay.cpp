@@ -95,7 +95,7 @@ ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& 
             if (entry)
                 entry(console);
             else
-                runProgram(console);
+                runProgram(console, ProgramStart{options.skipTitle});
             result.status = 0;
         } catch (const ProgramExit& exit) {
             result.status = exit.status;

@@ -39,6 +39,7 @@ struct ReplayOptions {
     std::string pngEach;    // write DIR/0001.png ... before each key
     std::string sound;      // write the sound log
     double watchdogSeconds = 10;  // real seconds without a wait or an end: status 4
+    bool skipTitle = false;  // the program starts at the main menu, as with zaldor --skip-title
 };
 
 struct ReplayResult {
