@@ -1,5 +1,10 @@
 #include "frontend/Title.h"
 
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "console/Music.h"
 #include "engine/Page.h"
 
 namespace zaldor {
@@ -12,10 +17,9 @@ constexpr const char* openingTune = "MBT160O4L8CEEDFL4FGDC";
 constexpr const char* secondTune = "L8O3CDFCEEDFDCEEDCGGFEDL7DEO3DEDT120L5C";
 constexpr const char* thirdTune = " T140L8DEFD CDT120L5C";
 
-// The opening tune lasts 5 eighths and 4 quarters at tempo 160, 1442 player ticks or
-// about 2.5 s; the logo's sixteen passes are spread over it.
-constexpr double openingTuneSeconds = 1442 * 2048.0 / 1193180.0;
-constexpr double logoPassSeconds = openingTuneSeconds / 16;
+// The logo's sixteen passes are spread over the opening tune (5 eighths and 4 quarters at
+// tempo 160, about 2.5 s).
+constexpr int logoPasses = 16;
 
 // The castle front builds up in about two seconds: its drawing steps, the windows, the
 // slanting lines of the columns and the passes of the bush each take a moment.
@@ -81,6 +85,17 @@ void drawSoftwareLabel(LogoPass& pass) {
     pass.circle(585, 400, 7);
 }
 
+// How long a tune lasts, played from the settings it sets itself, as the music reader
+// makes its records.
+double tuneSeconds(std::string_view tune) {
+    MusicState settings;
+    std::vector<MusicEntry> records;
+    readMusic(tune, settings, records);
+    std::int64_t ticks = 0;
+    for (const MusicEntry& record : records) ticks += record.ticks;
+    return static_cast<double>(ticks * musicTickCycles) / static_cast<double>(musicTimerHz);
+}
+
 }  // namespace
 
 void drawTitleMakerLabel(Console& console, int titleStep, int titleColour) {
@@ -89,14 +104,15 @@ void drawTitleMakerLabel(Console& console, int titleStep, int titleColour) {
 }
 
 void runTitleLogo(Console& console) {
+    const double passSeconds = tuneSeconds(openingTune) / logoPasses;
     console.playMusic(openingTune);
     console.setScreenMode(ScreenMode::Graphics640x480);
     int titleColour = 12;
-    for (int titleStep = 1; titleStep <= 16; ++titleStep) {
+    for (int titleStep = 1; titleStep <= logoPasses; ++titleStep) {
         LogoPass pass(console, titleStep, titleColour);
         drawMakerLabel(pass);
         drawSoftwareLabel(pass);
-        console.delay(logoPassSeconds);
+        console.delay(passSeconds);
         // Four passes light red, two red, two light magenta, six magenta, two light magenta.
         switch (titleStep) {
             case 2: titleColour = 12; break;
