@@ -15,7 +15,7 @@ std::string arrows(int n) {
     return out;
 }
 
-void expectItems(const Outcome& run, int highlighted) {
+void expectItems(const Played& run, int highlighted) {
     const struct { int row; const char* label; } items[] = {
         {10, "UVOD DO DEJE             "},
         {11, "START HRY                "},
@@ -35,7 +35,7 @@ void expectItems(const Outcome& run, int highlighted) {
 }
 
 TEST(MainMenu, FirstMenuShowsTheItemsWithTheStoryHighlighted) {
-    const Outcome menu = run("", menuOnly);
+    const Played menu = run("", menuOnly);
     EXPECT_TRUE(menu.result.waiting);
     ASSERT_TRUE(menu.showsMenu());
     EXPECT_EQ(menu.colours(8, 30, 11), "999999 9999");
@@ -56,26 +56,26 @@ TEST(MainMenu, ArrowKeysMoveTheHighlightAndWrapAround) {
         {-1, 13}, {-2, 12}, {-4, 10}, {-5, 13},
     };
     for (const auto& c : cases) {
-        const Outcome menu = run(arrows(c.moves), menuOnly);
+        const Played menu = run(arrows(c.moves), menuOnly);
         EXPECT_TRUE(menu.result.waiting) << c.moves;
         EXPECT_TRUE(menu.showsMenu()) << c.moves;
         EXPECT_EQ(menu.highlightedRow(), c.row) << c.moves;
     }
     // Up then Down comes back; every item was plain before the last one was lit.
-    const Outcome back = run("key Up\nkey Down\n", menuOnly);
+    const Played back = run("key Up\nkey Down\n", menuOnly);
     expectItems(back, 10);
 }
 
 TEST(MainMenu, DownOnTheStartItemDoesNotOpenTheInformationPage) {
     // The down-arrow key reads as code 0 and "P", which is not the hot letter "P".
-    const Outcome menu = run(arrows(2), menuOnly);
+    const Played menu = run(arrows(2), menuOnly);
     EXPECT_TRUE(menu.showsMenu());
     EXPECT_FALSE(menu.shows("SEZNAM PRIKAZU"));
     EXPECT_EQ(menu.highlightedRow(), 12);
 }
 
 TEST(MainMenu, OtherKeysDoNothing) {
-    const Outcome menu = run("type x1 Zq\nkey Left\nkey Right\nkey F1\nkey Home\nkey Escape\nkey Space\n",
+    const Played menu = run("type x1 Zq\nkey Left\nkey Right\nkey F1\nkey Home\nkey Escape\nkey Space\n",
                          menuOnly);
     EXPECT_TRUE(menu.result.waiting);
     ASSERT_TRUE(menu.showsMenu());
@@ -84,7 +84,7 @@ TEST(MainMenu, OtherKeysDoNothing) {
 
 enum class Lands { Story, Info, Game, Farewell };
 
-void expectLanding(const Outcome& run, Lands lands, const std::string& what) {
+void expectLanding(const Played& run, Lands lands, const std::string& what) {
     switch (lands) {
         case Lands::Story:
             EXPECT_TRUE(run.result.waiting) << what;
@@ -114,7 +114,7 @@ TEST(MainMenu, HotLettersActAtOnceWhateverIsHighlighted) {
     };
     for (const auto& l : letters) {
         for (int moves = 0; moves < 4; ++moves) {
-            const Outcome menu = run(arrows(moves) + "type " + l.letter + "\n", menuOnly);
+            const Played menu = run(arrows(moves) + "type " + l.letter + "\n", menuOnly);
             expectLanding(menu, l.lands, std::string(l.letter) + " after " +
                                              std::to_string(moves) + " Down");
         }
@@ -124,7 +124,7 @@ TEST(MainMenu, HotLettersActAtOnceWhateverIsHighlighted) {
 TEST(MainMenu, EnterActsOnTheHighlightedRow) {
     const Lands rows[] = {Lands::Story, Lands::Game, Lands::Info, Lands::Farewell};
     for (int moves = 0; moves < 4; ++moves) {
-        const Outcome menu = run(arrows(moves) + "key Enter\n", menuOnly);
+        const Played menu = run(arrows(moves) + "key Enter\n", menuOnly);
         expectLanding(menu, rows[moves], "Enter on row " + std::to_string(10 + moves));
     }
 }
@@ -139,13 +139,13 @@ TEST(MainMenu, EnterOnQuitAndTheLetterKSayTheSameFarewell) {
             throw;
         }
     };
-    const Outcome byEnter = run("key Up\nkey Enter\n", timed);
+    const Played byEnter = run("key Up\nkey Enter\n", timed);
     const double enterPause = pauseStart;
     pauseStart = 0;
-    const Outcome byLetter = run("type k\n", timed);
+    const Played byLetter = run("type k\n", timed);
     const double letterPause = pauseStart;
 
-    for (const Outcome* quit : {&byEnter, &byLetter}) {
+    for (const Played* quit : {&byEnter, &byLetter}) {
         EXPECT_EQ(quit->result.status, 0);
         EXPECT_FALSE(quit->result.waiting);
         EXPECT_EQ(quit->text(2, 1, 34), " Konec hry Kral Zaldor........... ");
@@ -160,7 +160,7 @@ TEST(MainMenu, EnterOnQuitAndTheLetterKSayTheSameFarewell) {
 }
 
 TEST(MainMenu, AKeyCutsTheFarewellShort) {
-    const Outcome quit = run("type k\nwait 0.5\ntype x\n", menuOnly);
+    const Played quit = run("type k\nwait 0.5\ntype x\n", menuOnly);
     EXPECT_EQ(quit.result.status, 0);
     EXPECT_NEAR(quit.seconds, 0.5, 0.01);
 }
@@ -174,14 +174,14 @@ TEST(MainMenu, PagesComeBackWithTheHighlightKept) {
     };
     for (const auto& c : cases) {
         for (const char* close : {"key Enter\n", "type x\n", "key Down\n"}) {
-            const Outcome menu = run(std::string(c.open) + close, menuOnly);
+            const Played menu = run(std::string(c.open) + close, menuOnly);
             EXPECT_TRUE(menu.result.waiting) << c.open << close;
             ASSERT_TRUE(menu.showsMenu()) << c.open << close;
             EXPECT_EQ(menu.highlightedRow(), c.row) << c.open << close;
         }
     }
     // Both pages, one after the other, and the arrows still work afterwards.
-    const Outcome both = run("key Down\nkey Down\nkey Enter\nkey Enter\nkey Up\nkey Up\nkey Enter\n"
+    const Played both = run("key Down\nkey Down\nkey Enter\nkey Enter\nkey Up\nkey Up\nkey Enter\n"
                          "type x\nkey Up\n",
                          menuOnly);
     ASSERT_TRUE(both.showsMenu());
@@ -192,13 +192,13 @@ TEST(MainMenu, AfterAGameTheMenuStartsAgainOnTheStory) {
     // Opening the window kills at once: the message box, then the gravestone.
     const char* death = "line ote okno\nkey Enter\nkey Enter\n";
     for (const char* start : {"key Down\nkey Down\ntype s\n", "key Down\nkey Enter\n"}) {
-        const Outcome menu = run(std::string(start) + death, menuOnly);
+        const Played menu = run(std::string(start) + death, menuOnly);
         EXPECT_TRUE(menu.result.waiting) << start;
         ASSERT_TRUE(menu.showsMenu()) << start;
         expectItems(menu, 10);
     }
     // A second game from the fresh menu.
-    const Outcome again = run(std::string("type s\n") + death + "type S\n", menuOnly);
+    const Played again = run(std::string("type s\n") + death + "type S\n", menuOnly);
     EXPECT_TRUE(again.shows("Co udelas ted ?"));
 }
 

@@ -68,7 +68,7 @@ TEST(HelpText, IsTwoJustifiedParagraphs) {
 }
 
 TEST(StoryPage, ShowsTheStoryInItsPanel) {
-    const Outcome page = run("type u\n", menuOnly);
+    const Played page = run("type u\n", menuOnly);
     ASSERT_TRUE(page.result.waiting);
     EXPECT_EQ(page.text(2, 21, 30), " Uvod do deje hry Kral Zaldor ");
     EXPECT_EQ(page.colours(2, 22, 4), "9999");
@@ -92,7 +92,7 @@ TEST(StoryPage, ShowsTheStoryInItsPanel) {
 }
 
 TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
-    const Outcome page = run("type p\n", menuOnly);
+    const Played page = run("type p\n", menuOnly);
     ASSERT_TRUE(page.result.waiting);
     EXPECT_EQ(page.text(2, 12, 14), "SEZNAM PRIKAZU");
     const struct { int row; const char* text; } words[] = {

@@ -24,7 +24,7 @@ void sceneOnly(Console& console) {
 void titleOnly(Console& console) { runTitleSequence(console); }
 
 TEST(TitleLogo, EveryStrokeIsSixteenPixelsDeepInThePassColours) {
-    const Outcome logo = run("", logoOnly);
+    const Played logo = run("", logoOnly);
     ASSERT_EQ(logo.result.status, 0);
     ASSERT_EQ(logo.screen.mode(), ScreenMode::Graphics640x480);
     const struct { const char* stroke; int x, y, dx, dy; } strokes[] = {
@@ -44,7 +44,7 @@ TEST(TitleLogo, EveryStrokeIsSixteenPixelsDeepInThePassColours) {
 }
 
 TEST(TitleLogo, UpperRowStaysWithinItsArea) {
-    const Outcome logo = run("", logoOnly);
+    const Played logo = run("", logoOnly);
     // Before the displacement of 1 to 16 pixels: x 85 to 455, y 50 to 210.
     int left = 640, right = -1, top = 480, bottom = -1;
     for (int y = 0; y < 240; ++y)
@@ -70,7 +70,7 @@ void makerLabelOnce(Console& console) {
 }
 
 TEST(TitleLogo, TheMakersFiveLettersAreClosedOutlines) {
-    const Outcome label = run("", makerLabelOnce);
+    const Played label = run("", makerLabelOnce);
     // Each letter's columns, a point between its outlines and, for R and O, a point in its
     // hole. Filled up to the light red of the outlines, the inside of a letter stays within
     // them and reaches them all round, and the hole stays apart.
@@ -106,7 +106,7 @@ TEST(TitleLogo, TheMakersFiveLettersAreClosedOutlines) {
 }
 
 TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
-    const Outcome logo = run("", logoOnly);
+    const Played logo = run("", logoOnly);
     // The opening tune (9 notes at tempo 160) lasts about 2.5 s.
     EXPECT_NEAR(logo.seconds, 1442 * 2048.0 / 1193180.0, 0.1);
     ASSERT_FALSE(logo.result.soundLog.empty());
@@ -114,7 +114,7 @@ TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
 }
 
 TEST(TitleCredits, LeaveTheNameAndTheCreditsOnTheScreen) {
-    const Outcome credits = run("", creditsOnly);
+    const Played credits = run("", creditsOnly);
     ASSERT_EQ(credits.screen.mode(), ScreenMode::Graphics320x200);
     EXPECT_EQ(credits.text(5, 10, 21), "KLASICKOU TEXTOVKU...");
     EXPECT_EQ(credits.text(8, 10, 22), "K R A L   Z A L D O R ");
@@ -132,10 +132,10 @@ TEST(TitleCredits, LeaveTheNameAndTheCreditsOnTheScreen) {
 TEST(TitleCredits, EachScreenInTurn) {
     // A lone Shift at the start of each pause ends it at once and shows what stands on
     // the screen then.
-    const Outcome title = run("key Shift\nkey Shift\nkey Shift\nkey Shift\n", creditsOnly);
+    const Played title = run("key Shift\nkey Shift\nkey Shift\nkey Shift\n", creditsOnly);
     ASSERT_EQ(title.atKeys.size(), 4u);
     auto textAt = [&](std::size_t key, int row, int column, std::size_t length) {
-        Outcome at;
+        Played at;
         at.screen = title.atKeys[key];
         return at.text(row, column, length);
     };
@@ -153,7 +153,7 @@ TEST(TitleCredits, EachScreenInTurn) {
 }
 
 TEST(TitleScene, TheCastleFront) {
-    const Outcome scene = run("", sceneOnly);
+    const Played scene = run("", sceneOnly);
     const ScreenModel& s = scene.screen;
     ASSERT_EQ(s.mode(), ScreenMode::Graphics640x480);
     // The gate: the inside of the arch and of the doorway below it, solid brown.
@@ -197,18 +197,18 @@ TEST(TitleScene, TheCastleFront) {
 }
 
 TEST(TitleScene, AppearsStepByStepInAboutTwoSeconds) {
-    const Outcome scene = run("", sceneOnly);
+    const Played scene = run("", sceneOnly);
     EXPECT_GT(scene.seconds, 1.5);
     EXPECT_LT(scene.seconds, 2.2);
     // Keys pressed while it builds up are kept, and the later ones wait behind them.
-    const Outcome typed = run("wait 0.3\ntype a\ntype b\n", sceneOnly);
+    const Played typed = run("wait 0.3\ntype a\ntype b\n", sceneOnly);
     ASSERT_EQ(typed.atKeys.size(), 1u);  // b waits: the queue is not empty
     ASSERT_EQ(typed.pending.size(), 1u);
     EXPECT_EQ(typed.pending[0], KeyPress::character('a'));
 }
 
 TEST(TitleSequence, PlaysTheThreeTunes) {
-    const Outcome title = run("key Enter\n", titleOnly);
+    const Played title = run("key Enter\n", titleOnly);
     std::vector<int> tones;
     for (const std::string& line : title.result.soundLog) {
         int at = 0, frequency = 0, ticks = 0;
@@ -225,7 +225,7 @@ TEST(TitleSequence, PlaysTheThreeTunes) {
 }
 
 TEST(TitleSequence, EnterAtTheEndReturnsAtOnce) {
-    const Outcome title = run("wait 30\nkey Enter\n", titleOnly);
+    const Played title = run("wait 30\nkey Enter\n", titleOnly);
     EXPECT_EQ(title.result.status, 0);
     EXPECT_NEAR(title.seconds, 30.0, 1e-6);
     EXPECT_TRUE(title.pending.empty());
@@ -233,7 +233,7 @@ TEST(TitleSequence, EnterAtTheEndReturnsAtOnce) {
 }
 
 TEST(TitleSequence, AnotherKeyWaitsForOneMoreAndLeavesIt) {
-    const Outcome title = run("wait 30\ntype x\nwait 4\nkey Down\n", titleOnly);
+    const Played title = run("wait 30\ntype x\nwait 4\nkey Down\n", titleOnly);
     EXPECT_EQ(title.result.status, 0);
     EXPECT_NEAR(title.seconds, 34.0, 1e-6);
     ASSERT_EQ(title.pending.size(), 1u);
@@ -241,12 +241,12 @@ TEST(TitleSequence, AnotherKeyWaitsForOneMoreAndLeavesIt) {
 }
 
 TEST(TitleSequence, AKeyDuringACreditPauseCutsItShortAndStaysQueued) {
-    const Outcome full = run("key Enter\n", titleOnly);  // typed at once: it cuts nothing
+    const Played full = run("key Enter\n", titleOnly);  // typed at once: it cuts nothing
     EXPECT_TRUE(full.pending.empty());
 
-    const Outcome cut = run("wait 7\ntype x\nkey Enter\n", titleOnly);
+    const Played cut = run("wait 7\ntype x\nkey Enter\n", titleOnly);
     ASSERT_EQ(cut.atKeys.size(), 2u);
-    Outcome atX;
+    Played atX;
     atX.screen = cut.atKeys[0];
     EXPECT_EQ(atX.text(12, 13, 11), "PRESENTS...");
     // The pause ended at once; x stayed queued through the later pauses and was the key
@@ -256,7 +256,7 @@ TEST(TitleSequence, AKeyDuringACreditPauseCutsItShortAndStaysQueued) {
     EXPECT_EQ(cut.pending[0], KeyPress::character(13));
 
     // Enter as the first key of a pause: the sequence ends as soon as the scene is drawn.
-    const Outcome enter = run("wait 7\nkey Enter\ntype s\n", titleOnly);
+    const Played enter = run("wait 7\nkey Enter\ntype s\n", titleOnly);
     EXPECT_EQ(enter.atKeys.size(), 1u);
     EXPECT_TRUE(enter.pending.empty());
     EXPECT_NEAR(enter.seconds, cut.seconds, 1e-6);
@@ -271,11 +271,11 @@ TEST(TitleSequence, KeysTypedDuringItReachTheMenuInOrder) {
         };
     };
     const KeyPress down = KeyPress::extended(80);
-    const Outcome info = run("key Enter\n", typedEarly({KeyPress::character('a'), down, down}));
+    const Played info = run("key Enter\n", typedEarly({KeyPress::character('a'), down, down}));
     EXPECT_EQ(info.text(2, 12, 14), "SEZNAM PRIKAZU");
 
     // An "s" among them starts a game at once; the key behind it is typed into the game.
-    const Outcome game = run("type k\n", typedEarly({KeyPress::character('x'), KeyPress::character('s')}));
+    const Played game = run("type k\n", typedEarly({KeyPress::character('x'), KeyPress::character('s')}));
     EXPECT_TRUE(game.shows("Co udelas ted ? k"));
 
     // The key that ends the title's last pause is the menu's first.
@@ -284,7 +284,7 @@ TEST(TitleSequence, KeysTypedDuringItReachTheMenuInOrder) {
         {"key Up\n", false, 13}, {"type z\n", false, 10},
     };
     for (const auto& l : lasts) {
-        const Outcome menu = run(std::string("type x\n") + l.last, wholeProgram);
+        const Played menu = run(std::string("type x\n") + l.last, wholeProgram);
         EXPECT_EQ(menu.result.waiting, !l.ends) << l.last;
         if (l.ends) {
             EXPECT_EQ(menu.text(2, 2, 9), "Konec hry") << l.last;
