@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/GameState.h"
@@ -108,9 +109,10 @@ struct Effect {
     RoomId target = RoomId::Cottage;
 };
 
-inline Effect effectOf(Effect::Kind kind) {
+inline Effect effectOf(Effect::Kind kind, MessageLines text = {}) {
     Effect effect;
     effect.kind = kind;
+    effect.text = std::move(text);
     return effect;
 }
 inline Effect set(Flag flag, int value) {
@@ -119,42 +121,30 @@ inline Effect set(Flag flag, int value) {
     effect.value = value;
     return effect;
 }
+// Line `line` of the inventory or the description takes the text.
+inline Effect lineText(Effect::Kind kind, int line, std::string text) {
+    Effect effect = effectOf(kind, {std::move(text), {}, {}});
+    effect.line = line;
+    return effect;
+}
 // Inventory line n (1 to 10) takes the text.
 inline Effect inventory(int line, std::string text) {
-    Effect effect = effectOf(Effect::Kind::Inventory);
-    effect.line = line;
-    effect.text[0] = std::move(text);
-    return effect;
+    return lineText(Effect::Kind::Inventory, line, std::move(text));
 }
 // Description line n (1 to 6) takes the text; it stays until the room writes its lines again.
 inline Effect describe(int line, std::string text) {
-    Effect effect = effectOf(Effect::Kind::Describe);
-    effect.line = line;
-    effect.text[0] = std::move(text);
-    return effect;
+    return lineText(Effect::Kind::Describe, line, std::move(text));
 }
 // Sets all three message lines (the ones not given to the empty text) and shows them.
-inline Effect message(const MessageLines& lines) {
-    Effect effect = effectOf(Effect::Kind::Message);
-    effect.text = lines;
-    return effect;
-}
+inline Effect message(const MessageLines& lines) { return effectOf(Effect::Kind::Message, lines); }
 inline Effect message(std::string line1, std::string line2 = {}, std::string line3 = {}) {
     return message(MessageLines{std::move(line1), std::move(line2), std::move(line3)});
 }
 // The two halves of `message`, for checks that do something between them.
-inline Effect messageLines(const MessageLines& lines) {
-    Effect effect = effectOf(Effect::Kind::SetMessage);
-    effect.text = lines;
-    return effect;
-}
+inline Effect messageLines(const MessageLines& lines) { return effectOf(Effect::Kind::SetMessage, lines); }
 inline Effect showMessageBox() { return effectOf(Effect::Kind::ShowMessage); }
 // The death text in the message box, then the gravestone; the game is over.
-inline Effect death(const MessageLines& lines) {
-    Effect effect = effectOf(Effect::Kind::Death);
-    effect.text = lines;
-    return effect;
-}
+inline Effect death(const MessageLines& lines) { return effectOf(Effect::Kind::Death, lines); }
 inline Effect death(std::string line1, std::string line2 = {}, std::string line3 = {}) {
     return death(MessageLines{std::move(line1), std::move(line2), std::move(line3)});
 }
