@@ -4,24 +4,22 @@
 
 namespace zaldor {
 
-namespace {
+const std::array<const char*, 4> directionWords = {"S    Sever", "J    Jih", "V    Vychod", "Z    Zapad"};
 
-struct VerbRow {
-    const char* abbreviation;
-    const char* meaning;
-};
-
-constexpr const char* directionRows[] = {"S    Sever", "J    Jih", "V    Vychod", "Z    Zapad"};
-
-constexpr VerbRow verbRows[] = {
+const std::array<CommandWord, 13> verbWords = {{
     {"Pro", "Prozkoumej"}, {"Vez", "Vezmi"},  {"Kup", "Kup"},
     {"Zab", "Zabij"},      {"Pou", "Pouzij"}, {"Rek", "Rekni"},
     {"Dej", "Dej, podej"}, {"Sko", "Skoc (na, o, pres)"},
     {"Vys", "Vyskoc (na)"}, {"Hod", "Hod"},   {"Pre", "Precti"},
     {"Ote", "Otevri"},     {"Ude", "Udelej, vyrob"},
-};
+}};
 
-}  // namespace
+void printCommandWord(Console& console, int row, int column, const CommandWord& word) {
+    const std::string_view abbreviation = word.abbreviation;
+    printAt(console, row, column, abbreviation, false);
+    console.printSpaces(6 - static_cast<int>(abbreviation.size()));
+    console.printText(word.meaning, true);
+}
 
 void showMessage(Console& console, const GameState& state) {
     console.clearScreen();
@@ -35,12 +33,8 @@ void showCommandList(Console& console) {
     drawPage(console, {{200, 10, 400, 290}});
     printAt(console, 2, 31, "SEZNAM PRIKAZU", false);
     int row = 4;
-    for (const char* text : directionRows) printAt(console, row++, 28, text);
-    for (const VerbRow& verb : verbRows) {
-        printAt(console, row++, 27, verb.abbreviation, false);
-        console.printSpaces(3);
-        console.printText(verb.meaning, true);
-    }
+    for (const char* text : directionWords) printAt(console, row++, 28, text);
+    for (const CommandWord& verb : verbWords) printCommandWord(console, row++, 27, verb);
     drawPanel(console, {10, 305, 570, 325});
     printAt(console, 23, 25, "Neco zmackni, at se hnem dal");
     console.waitKey();

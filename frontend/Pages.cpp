@@ -1,5 +1,6 @@
 #include "frontend/Pages.h"
 
+#include "engine/MessageBox.h"
 #include "engine/Page.h"
 
 namespace zaldor {
@@ -48,37 +49,13 @@ const std::array<std::string_view, 9> helpSecondParagraph = {
 
 namespace {
 
-struct CommandWord {
-    int row;
-    int column;
-    const char* abbreviation;  // nullptr: the row is one text
-    const char* word;
+// The page lists the game's command words, then the global commands. Every meaning
+// starts at column 13: the directions stand at column 8, the verbs at column 7.
+constexpr CommandWord globalWords[] = {
+    {"Help", "Rejstrik prikazu"},
+    {"End", "Konec hry"},
 };
-
-// Every full word starts at column 13: a three-letter abbreviation at column 7 is
-// followed by three blanks, "Help" by two.
-constexpr CommandWord commandWords[] = {
-    {4, 8, nullptr, "S    Sever"},
-    {5, 8, nullptr, "J    Jih"},
-    {6, 8, nullptr, "V    Vychod"},
-    {7, 8, nullptr, "Z    Zapad"},
-    {8, 7, "Pro", "Prozkoumej"},
-    {9, 7, "Vez", "Vezmi"},
-    {10, 7, "Kup", "Kup"},
-    {11, 7, "Zab", "Zabij"},
-    {12, 7, "Pou", "Pouzij"},
-    {13, 7, "Rek", "Rekni"},
-    {14, 7, "Dej", "Dej, podej"},
-    {15, 7, "Sko", "Skoc (na, o, pres)"},
-    {16, 7, "Vys", "Vyskoc (na)"},
-    {17, 7, "Hod", "Hod"},
-    {18, 7, "Pre", "Precti"},
-    {19, 7, "Ote", "Otevri"},
-    {20, 7, "Ude", "Udelej, vyrob"},
-    {21, 7, "Help", "Rejstrik prikazu"},
-    {22, 7, "End", "Konec hry"},
-    {23, 7, nullptr, "Shell Skok do DOSu"},
-};
+constexpr const char* shellWords = "Shell Skok do DOSu";
 
 }  // namespace
 
@@ -104,16 +81,11 @@ void showInfoScreen(Console& console) {
     drawPage(console, {{40, 10, 240, 325}});
 
     printAt(console, 2, 12, "SEZNAM PRIKAZU");
-    for (const CommandWord& line : commandWords) {
-        if (line.abbreviation == nullptr) {
-            printAt(console, line.row, line.column, line.word);
-            continue;
-        }
-        const std::string_view abbreviation = line.abbreviation;
-        printAt(console, line.row, line.column, abbreviation, false);
-        console.printSpaces(abbreviation.size() == 4 ? 2 : 3);
-        console.printText(line.word, true);
-    }
+    int row = 4;
+    for (const char* text : directionWords) printAt(console, row++, 8, text);
+    for (const CommandWord& verb : verbWords) printCommandWord(console, row++, 7, verb);
+    for (const CommandWord& word : globalWords) printCommandWord(console, row++, 7, word);
+    printAt(console, row, 7, shellWords);
 
     drawPanel(console, {280, 10, 580, 255});
     for (std::size_t i = 0; i < helpFirstParagraph.size(); ++i)
