@@ -4,7 +4,10 @@
 // virtual time and the keys left in the queue at the end, and the time of every scripted
 // key (with the screen just before it, where asked).
 
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +57,18 @@ struct Played {
         return screen.mode() == ScreenMode::Graphics640x350 && text(8, 30, 11) == "HLAVNI MENU";
     }
 };
+
+// A pixel of the screen and the colour it should have.
+struct Pixel {
+    int x, y;
+    int colour;
+};
+
+// Holds each pixel of the played screen to its colour, naming the point where one differs.
+inline void expectPixels(const Played& played, std::initializer_list<Pixel> pixels) {
+    for (const Pixel& p : pixels)
+        EXPECT_EQ(played.screen.pixel(p.x, p.y), p.colour) << "the pixel at (" << p.x << ", " << p.y << ")";
+}
 
 // What a test plays: the program or a part of it, on the played game state.
 using Game = std::function<void(Console&, GameState&)>;

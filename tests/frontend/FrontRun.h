@@ -12,6 +12,7 @@
 namespace zaldor::frontendtest {
 
 using testing::Played;
+using testing::expectPixels;
 
 using Entry = std::function<void(Console&)>;
 

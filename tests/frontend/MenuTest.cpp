@@ -41,13 +41,15 @@ TEST(MainMenu, FirstMenuShowsTheItemsWithTheStoryHighlighted) {
     EXPECT_EQ(menu.colours(8, 30, 11), "999999 9999");
     expectItems(menu, 10);
     // White background, black strips right and below, the box over its grey shadow.
-    EXPECT_EQ(menu.screen.pixel(5, 5), 15);
-    EXPECT_EQ(menu.screen.pixel(600, 340), 15);
-    EXPECT_EQ(menu.screen.pixel(601, 100), 0);
-    EXPECT_EQ(menu.screen.pixel(300, 341), 0);
-    EXPECT_EQ(menu.screen.pixel(415, 195), 8);
-    EXPECT_EQ(menu.screen.pixel(165, 95), 0);
-    EXPECT_EQ(menu.screen.pixel(165, 195), 15);
+    expectPixels(menu, {
+                           {5, 5, 15},
+                           {600, 340, 15},
+                           {601, 100, 0},
+                           {300, 341, 0},
+                           {415, 195, 8},
+                           {165, 95, 0},
+                           {165, 195, 15},
+                       });
 }
 
 TEST(MainMenu, ArrowKeysMoveTheHighlightAndWrapAround) {

@@ -82,13 +82,15 @@ TEST(StoryPage, ShowsTheStoryInItsPanel) {
     EXPECT_EQ(page.text(4, 59, 2), std::string(1, storyLines[0].back()) + " ");
     EXPECT_EQ(page.text(6, 59, 2), std::string(1, storyLines[2].back()) + " ");
     // White background, black strips outside it, the panel over its shadow.
-    EXPECT_EQ(page.screen.pixel(50, 100), 15);
-    EXPECT_EQ(page.screen.pixel(620, 100), 0);
-    EXPECT_EQ(page.screen.pixel(300, 345), 0);
-    EXPECT_EQ(page.screen.pixel(495, 295), 8);
-    EXPECT_EQ(page.screen.pixel(95, 295), 15);
-    EXPECT_EQ(page.screen.pixel(91, 11), 0);
-    EXPECT_EQ(page.screen.pixel(491, 11), 15);
+    expectPixels(page, {
+                           {50, 100, 15},
+                           {620, 100, 0},
+                           {300, 345, 0},
+                           {495, 295, 8},
+                           {95, 295, 15},
+                           {91, 11, 0},
+                           {491, 11, 15},
+                       });
 }
 
 TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
@@ -128,12 +130,14 @@ TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
     EXPECT_EQ(page.colours(23, 50, 9), "fffff fff");
 
     // Panels over their shadows on the white background.
-    EXPECT_EQ(page.screen.pixel(245, 330), 8);
-    EXPECT_EQ(page.screen.pixel(41, 11), 0);
-    EXPECT_EQ(page.screen.pixel(260, 100), 15);
-    EXPECT_EQ(page.screen.pixel(585, 260), 8);
-    EXPECT_EQ(page.screen.pixel(579, 254), 0);
-    EXPECT_EQ(page.screen.pixel(620, 100), 0);
+    expectPixels(page, {
+                           {245, 330, 8},
+                           {41, 11, 0},
+                           {260, 100, 15},
+                           {585, 260, 8},
+                           {579, 254, 0},
+                           {620, 100, 0},
+                       });
 }
 
 }  // namespace
