@@ -14,8 +14,6 @@ build=${1:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
 source=${2:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
 game=$build/zaldor
 replay=$build/zaldor-replay
-window=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
-reader=(/usr/bin/python3 "$source/tests/scripts/sdl_shell.py")
 
 fail() { echo "FAIL: $*"; exit 1; }
 . "$source/tests/scripts/lib/xserver.bash"
@@ -23,6 +21,7 @@ require_x_tools "the window test"
 [ -x "$game" ] || fail "$game is not built"
 [ -x "$replay" ] || fail "$replay is not built"
 [ -x /bin/sh ] || fail "/bin/sh is missing"
+. "$source/tests/scripts/lib/window.bash"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -38,43 +37,23 @@ trap cleanup EXIT
 start_xvfb
 echo "X server on $DISPLAY"
 
-# The final title scene that waits for a key, from the headless console.
-printf '\n' >"$work/title.keys"
-"$replay" --png "$work/title.png" "$work/title.keys" >/dev/null 2>&1
-convert "$work/title.png" "$work/title.ppm" || fail "no headless picture of the title"
+# The title's last scene and the menu, from the headless console.
+title_pictures
 
-cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
-}
 screen_shows() {  # WHAT REGEX [TIMEOUT]: the window's text matches
-  "${reader[@]}" wait "$wid" "$2" --timeout "${3:-10}" >"$work/screen.txt" ||
-    fail "the window does not show $1; it shows:
+  text_shows "$2" "${3:-10}" || fail "the window does not show $1; it shows:
 $(cat "$work/screen.txt")"
   echo "ok: the window shows $1"
 }
 type_line() { xdotool type --delay 15 "$1"; xdotool key Return; }
-end_status() {  # SECONDS: waits that long for the game to end; sets $status
-  for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    status="still running after $1 s"
-    return
-  fi
-  wait "$game_pid"
-  status=$?
-  game_pid=
-}
 # Starts the game (the command and its environment as arguments) and plays to the play
 # screen's command line.
 play_to_command_line() {
   "$@" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
-  [ -n "$wid" ] || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
-  "${window[@]}" match "$wid" "$work/title.ppm" --timeout 60 >/dev/null ||
-    fail "the title does not come to its last scene"
+  find_window || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
   xdotool windowfocus --sync "$wid"
-  xdotool key Return
-  sleep 0.5
+  to_menu
   xdotool key --delay 20 Down Down Down
   xdotool type --delay 20 s
   screen_shows "the play screen's command line" 'Co udelas ted \? ' 10
@@ -105,12 +84,13 @@ type_line 'echo ZALDOR$((6*7)); stty size; echo $TERM'
 screen_shows "the command's output" '^\$ echo ZALDOR\$\(\(6\*7\)\); stty size; echo \$TERM\nZALDOR42\n25 80\nxterm\n\$ *$'
 
 type_line "printf '\\033[31mRED\\033[0m \\033[1;34mBLUE\\033[0m\\n'"
-"${reader[@]}" wait "$wid" '^RED BLUE\n444\.9999$' --colours >"$work/screen.txt" ||
+"${text_reader[@]}" wait "$wid" '^RED BLUE\n444\.9999$' --colours >"$work/screen.txt" ||
   fail "the colours are not the palette's: $(cat "$work/screen.txt")"
 echo "ok: terminal red and bold blue show as palette colours 4 and 9"
 
 type_line 'sleep 30; echo NOT$((1+1))'
-sleep 0.5
+for _ in $(seq 100); do pgrep -s "$sh" -f '^sleep 30$' >/dev/null && break; sleep 0.1; done
+pgrep -s "$sh" -f '^sleep 30$' >/dev/null || fail "the foreground job does not start"
 xdotool key ctrl+c
 type_line 'echo AFTER$((1+1))'
 screen_shows "the output after Ctrl+C ended the foreground job" '^AFTER2$' 5
@@ -133,20 +113,20 @@ screen_shows "the play screen again after Ctrl+D" 'Co udelas ted \? ' 10
 [ ! -s "$work/game.out" ] || fail "the launching terminal got output: $(cat "$work/game.out")"
 [ ! -s "$work/game.err" ] || fail "the launching terminal got messages: $(cat "$work/game.err")"
 echo "ok: nothing went to the launching terminal"
-"${window[@]}" close "$wid"
+"${window_helper[@]}" close "$wid"
 end_status 5
 [ "$status" = 0 ] || fail "the game's status after the close button is $status"
 
 # --- Closing the window while the interpreter runs a job. ----------------------------------
 play_to_command_line env SHELL=/bin/bash "$game"
 type_line shell
-sleep 1
+screen_shows "the banner" "\\A$banner\$"
 type_line "(trap '' HUP; exec sleep 4245) & sleep 4246"
 for _ in $(seq 50); do [ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
 [ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
 sh=$(shell_pid)
 [ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
-"${window[@]}" close "$wid"
+"${window_helper[@]}" close "$wid"
 end_status 5
 [ "$status" = 0 ] || fail "closing the window during the interpreter gives status $status"
 # (Ended ones wait a moment for the system to reap them; they run no more.)

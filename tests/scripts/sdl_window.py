@@ -6,6 +6,7 @@ window's close button as a window manager would.
   sdl_window.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--timeout S] [--save FILE]
   sdl_window.py blink WID EXPECTED.ppm X0,Y0,X1,Y1 R,G,B
   sdl_window.py first-frame - TIMEOUT
+  sdl_window.py drawn WID TIMEOUT
   sdl_window.py close WID
 
 Coordinates are mode pixels, both corners included. The picture fills the largest 4:3
@@ -112,6 +113,12 @@ def compare(capture, expected, ignore=None):
     return problems
 
 
+def drawn(capture):
+    """Anything but black in the capture."""
+    data = capture.data
+    return any(data[c::4].count(0) != len(data) // 4 for c in range(3))
+
+
 def window_of(wid):
     d = display.Display()
     return d, d.create_resource_object("window", int(wid))
@@ -203,12 +210,20 @@ def main(argv):
                     pass
             time.sleep(0.002)
         while window is not None and time.monotonic() < deadline:
-            data = Capture(window).data
-            if any(data[c::4].count(0) != len(data) // 4 for c in range(3)):
+            if drawn(Capture(window)):
                 print(time.time_ns())
                 return 0
             time.sleep(0.002)
         return 1
+
+    if command == "drawn":
+        # Waits for anything but black in the window.
+        deadline = time.monotonic() + float(argv[3])
+        while not drawn(Capture(window)):
+            if time.monotonic() >= deadline:
+                return 1
+            time.sleep(0.05)
+        return 0
 
     if command == "close":
         protocols = d.intern_atom("WM_PROTOCOLS")

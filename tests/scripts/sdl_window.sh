@@ -13,13 +13,13 @@ build=${1:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
 source=${2:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
 game=$build/zaldor
 replay=$build/zaldor-replay
-helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
 
 fail() { echo "FAIL: $*"; exit 1; }
 . "$source/tests/scripts/lib/xserver.bash"
 require_x_tools "the window test"
 [ -x "$game" ] || fail "$game is not built"
 [ -x "$replay" ] || fail "$replay is not built"
+. "$source/tests/scripts/lib/window.bash"
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -50,13 +50,7 @@ fi
 start_xvfb
 echo "X server on $DISPLAY"
 
-# The headless console's picture for a script, as PPM.
-expect() {  # NAME SCRIPT-TEXT
-  printf '%s\n' "$2" >"$work/$1.keys"
-  "$replay" --png "$work/$1.png" "$work/$1.keys" >/dev/null 2>"$work/$1.err"
-  [ -s "$work/$1.png" ] || fail "zaldor-replay gave no picture for $1: $(cat "$work/$1.err")"
-  convert "$work/$1.png" "$work/$1.ppm" || fail "cannot convert $1.png"
-}
+expect() { headless_picture "$@"; }  # NAME SCRIPT-TEXT
 # The headless picture at the first wait after SECONDS virtual seconds of the start.
 expect_at() {  # NAME SECONDS
   printf 'wait %s\nkey Escape\n' "$2" >"$work/$1.keys"
@@ -69,12 +63,9 @@ expect_at() {  # NAME SECONDS
 match() {  # NAME WHAT [options for sdl_window.py match]
   local name=$1 what=$2
   shift 2
-  "${helper[@]}" match "$wid" "$work/$name.ppm" --save "$work/$name-window.ppm" "$@" ||
+  window_shows "$name" "$@" ||
     fail "the window does not show the headless picture: $what"
   echo "ok: $what"
-}
-cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
 }
 idle() {  # WHAT: CPU over 5 s while the program waits, at most 2 % of one core
   local before after
@@ -88,20 +79,8 @@ idle() {  # WHAT: CPU over 5 s while the program waits, at most 2 % of one core
 start_game() {
   "$game" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
-  [ -n "$wid" ] || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
+  find_window || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
 }
-end_status() {  # SECONDS: waits that long for the game to end; sets $status
-  for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
-  if kill -0 "$game_pid" 2>/dev/null; then
-    status="still running after $1 s"
-    return
-  fi
-  wait "$game_pid"
-  status=$?
-  game_pid=
-}
-
 # --- The headless pictures. ---------------------------------------------------------------
 expect title ""
 expect menu "key Enter"
@@ -134,7 +113,7 @@ done
 [ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
 
 # --- The game. ----------------------------------------------------------------------------
-"${helper[@]}" first-frame - 30 >"$work/first" &
+"${window_helper[@]}" first-frame - 30 >"$work/first" &
 watcher=$!
 sleep 0.5  # the watcher is up
 launched=$(date +%s%N)
@@ -165,7 +144,7 @@ xdotool windowsize --sync "$wid" 1280 960
 xdotool type --delay 20 s
 cursor=144,112,151,125  # row 9, column 19: the cell after "Co udelas ted ? "
 match play "the play screen waiting for a command" --ignore "$cursor"
-"${helper[@]}" blink "$wid" "$work/play.ppm" "$cursor" 255,255,255 ||
+"${window_helper[@]}" blink "$wid" "$work/play.ppm" "$cursor" 255,255,255 ||
   fail "no blinking cursor in the line editor"
 echo "ok: the line editor's cursor blinks"
 idle "the line editor waits"
@@ -182,7 +161,7 @@ xdotool key Return
 xdotool windowsize --sync "$wid" 1400 1050
 match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
 
-"${helper[@]}" close "$wid"
+"${window_helper[@]}" close "$wid"
 end_status 5
 [ "$status" = 0 ] || fail "after the close button the program's status is $status, not 0"
 echo "ok: the close button ends the program with status 0"
@@ -192,9 +171,8 @@ for signal in TERM INT; do
   # A job in the background of a script starts with SIGINT ignored; give it the default.
   env --default-signal=INT "$game" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
-  [ -n "$wid" ] || fail "no window for the SIG$signal run"
-  sleep 0.5
+  find_window || fail "no window for the SIG$signal run"
+  window_drawn
   kill -"$signal" "$game_pid"
   end_status 5
   [ "$status" = 0 ] || fail "after SIG$signal the program's status is $status, not 0"

@@ -51,7 +51,7 @@ headless "Ctrl+C shows *Break*" 130 "*Break*" $'key Enter\ntype s\nkey Ctrl+C\nk
 . "$source/tests/scripts/lib/xserver.bash"
 require_x_tools "the window part"
 [ -x "$game" ] || fail "$game is not built"
-helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
+. "$source/tests/scripts/lib/window.bash"
 
 # Starts the game with a fresh pseudo-terminal as its controlling terminal and, when the
 # game has ended, writes its status and whether the terminal's settings are as they were
@@ -97,16 +97,15 @@ EOF
 
 start_xvfb
 # The system's plain interpreter, which reads no start-up files of the user's.
-export SHELL=/bin/sh
+export SHELL=/bin/sh PS1='$ '
 unset ENV
 
-# The headless pictures of the menu and of the play screen, to know when the window shows them.
-for name in menu play; do
-  if [ $name = menu ]; then printf 'key Enter\n' >"$work/$name.keys"; else printf 'key Enter\ntype s\n' >"$work/$name.keys"; fi
-  "$replay" --png "$work/$name.png" "$work/$name.keys" >/dev/null 2>&1
-  convert "$work/$name.png" "$work/$name.ppm" || fail "no headless picture of the $name"
-done
+# The headless pictures of the screens that the window must show before a key is sent.
+title_pictures
+headless_picture play $'key Enter\ntype s'
+headless_picture break $'key Enter\ntype s\ntype vez\nkey Ctrl+C'
 cursor=144,112,151,125  # the blinking cursor after "Co udelas ted ? "
+banner='\*\*\*\*\*\*\* Napis EXIT pro navrat do hry Kral Zaldor \*\*\*\*\*\*'
 
 start_game() {
   rm -f "$work/pid" "$work/result"
@@ -114,22 +113,13 @@ start_game() {
   launcher_pid=$!
   for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
   game_pid=$(cat "$work/pid")
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' | head -1)
-  [ -n "$wid" ] || fail "no window titled Kral Zaldor"
+  find_window || fail "no window titled Kral Zaldor"
   xdotool windowfocus --sync "$wid" 2>/dev/null
-}
-to_menu() {  # Enter until the menu shows (the title takes a few seconds)
-  for _ in $(seq 120); do
-    xdotool key Return
-    "${helper[@]}" match "$wid" "$work/menu.ppm" --timeout 0.3 >/dev/null 2>&1 && return
-  done
-  fail "the menu does not come"
 }
 to_game() {
   to_menu
   xdotool type --delay 20 s
-  "${helper[@]}" match "$wid" "$work/play.ppm" --ignore "$cursor" --timeout 10 >/dev/null ||
-    fail "the play screen does not come"
+  window_shows play --ignore "$cursor" >/dev/null || fail "the play screen does not come"
 }
 type_line() { xdotool type --delay 20 "$1"; xdotool key Return; }
 descendants() {  # PID: every process below it
@@ -142,13 +132,15 @@ descendants() {  # PID: every process below it
   done
   echo $all
 }
-wait_for_shell() {  # the command interpreter running below the game
+to_shell() {  # from the play screen to the interpreter's prompt
+  type_line shell
   for _ in $(seq 100); do
     children=$(descendants "$game_pid")
-    [ -n "$children" ] && return
+    [ -n "$children" ] && break
     sleep 0.1
   done
-  fail "the shell command started no interpreter"
+  [ -n "$children" ] || fail "the shell command started no interpreter"
+  text_shows "\\A$banner\\n\\\$ *\$" || fail "no prompt below the banner: $(cat "$work/screen.txt")"
 }
 # Waits for the end and holds it to the status, no process left, the window gone and the
 # terminal's settings as before.
@@ -176,29 +168,41 @@ ended() {  # WHAT STATUS [SECONDS]
 children=
 start_game; to_game; type_line konec; ended "konec in the window" 0
 start_game; to_menu; xdotool type k; ended "the menu's quit item in the window" 0
-start_game; to_game; xdotool type --delay 20 vez; xdotool key ctrl+c; sleep 0.5; xdotool key x
+start_game; to_game; xdotool type --delay 20 vez
+text_shows 'Co udelas ted \? vez' || fail "the line editor does not show vez: $(cat "$work/screen.txt")"
+xdotool key ctrl+c
+window_shows break >/dev/null || fail "Ctrl+C does not show the break"
+xdotool key x
 ended "Ctrl+C in the window's line editor" 130
 for signal in INT TERM HUP; do
-  start_game; sleep 0.5; kill -"$signal" "$game_pid"; ended "SIG$signal during the title" 0
+  start_game; window_drawn; kill -"$signal" "$game_pid"; ended "SIG$signal during the title" 0
 done
-start_game; to_menu; "${helper[@]}" close "$wid"; ended "the close button at the menu" 0
+start_game; to_menu; "${window_helper[@]}" close "$wid"; ended "the close button at the menu" 0
 
 # While the command interpreter runs in the window, with a job of its own.
 for signal in INT TERM HUP; do
-  start_game; to_game; type_line shell; wait_for_shell
-  type_line "sleep 300 &"; sleep 0.5; children=$(descendants "$game_pid")
+  start_game; to_game; to_shell
+  type_line "sleep 300 &"
+  for _ in $(seq 100); do
+    children=$(descendants "$game_pid")
+    for p in $children; do [ "$(ps -o args= -p "$p")" = "sleep 300" ] && break 2; done
+    sleep 0.1
+  done
+  [[ " $(ps -o args= -p "${children// /,}" 2>/dev/null | tr '\n' ' ') " == *" sleep 300 "* ]] ||
+    fail "the interpreter's job does not start"
+  text_shows '^\$ sleep 300 &\n(\[1\] [0-9]+\n)?\$ *$' || fail "the job does not start: $(cat "$work/screen.txt")"
   kill -"$signal" "$game_pid"
   ended "SIG$signal while the shell runs" 0
 done
-start_game; to_game; type_line shell; wait_for_shell
-"${helper[@]}" close "$wid"
+start_game; to_game; to_shell
+"${window_helper[@]}" close "$wid"
 ended "the close button while the shell runs" 0
 # The interpreter left by its exit command, then the game's own farewell.
-start_game; to_game; type_line shell; wait_for_shell
+start_game; to_game; to_shell
 type_line exit
 for _ in $(seq 100); do [ -z "$(descendants "$game_pid")" ] && break; sleep 0.1; done
 [ -z "$(descendants "$game_pid")" ] || fail "the shell's exit command leaves processes: $(descendants "$game_pid")"
-sleep 0.5
+text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
 type_line konec
 ended "konec after the shell's exit" 0
 
