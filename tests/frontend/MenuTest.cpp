@@ -41,15 +41,8 @@ TEST(MainMenu, FirstMenuShowsTheItemsWithTheStoryHighlighted) {
     EXPECT_EQ(menu.colours(8, 30, 11), "999999 9999");
     expectItems(menu, 10);
     // White background, black strips right and below, the box over its grey shadow.
-    expectPixels(menu, {
-                           {5, 5, 15},
-                           {600, 340, 15},
-                           {601, 100, 0},
-                           {300, 341, 0},
-                           {415, 195, 8},
-                           {165, 95, 0},
-                           {165, 195, 15},
-                       });
+    expectPixels(menu, {{5, 5, 15}, {600, 340, 15}, {601, 100, 0}, {300, 341, 0},  // page, strips
+                        {415, 195, 8}, {165, 95, 0}, {165, 195, 15}});             // shadow, box
 }
 
 TEST(MainMenu, ArrowKeysMoveTheHighlightAndWrapAround) {

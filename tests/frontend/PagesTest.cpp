@@ -82,15 +82,8 @@ TEST(StoryPage, ShowsTheStoryInItsPanel) {
     EXPECT_EQ(page.text(4, 59, 2), std::string(1, storyLines[0].back()) + " ");
     EXPECT_EQ(page.text(6, 59, 2), std::string(1, storyLines[2].back()) + " ");
     // White background, black strips outside it, the panel over its shadow.
-    expectPixels(page, {
-                           {50, 100, 15},
-                           {620, 100, 0},
-                           {300, 345, 0},
-                           {495, 295, 8},
-                           {95, 295, 15},
-                           {91, 11, 0},
-                           {491, 11, 15},
-                       });
+    expectPixels(page, {{50, 100, 15}, {620, 100, 0}, {300, 345, 0},              // page, strips
+                        {495, 295, 8}, {95, 295, 15}, {91, 11, 0}, {491, 11, 15}});  // shadow, panel
 }
 
 TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
@@ -130,14 +123,8 @@ TEST(InfoPage, ShowsTheCommandListAndTheHelpText) {
     EXPECT_EQ(page.colours(23, 50, 9), "fffff fff");
 
     // Panels over their shadows on the white background.
-    expectPixels(page, {
-                           {245, 330, 8},
-                           {41, 11, 0},
-                           {260, 100, 15},
-                           {585, 260, 8},
-                           {579, 254, 0},
-                           {620, 100, 0},
-                       });
+    expectPixels(page, {{245, 330, 8}, {41, 11, 0}, {260, 100, 15},    // the commands' panel
+                        {585, 260, 8}, {579, 254, 0}, {620, 100, 0}});  // the help's panel, a strip
 }
 
 }  // namespace
