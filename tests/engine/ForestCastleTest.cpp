@@ -28,6 +28,7 @@ using testing::panelLine;
 using testing::play;
 using testing::Played;
 using testing::startIn;
+using testing::variantOf;
 using testing::walkthroughScript;
 using G = GameState;
 using enum RoomId;
@@ -35,12 +36,6 @@ using enum RoomId;
 bool inForestOrCastle(RoomId room) {
     return static_cast<int>(room) >= static_cast<int>(ForestPath) &&
            static_cast<int>(room) <= static_cast<int>(CastleGate);
-}
-
-const Variant& variantOf(RoomId room, char name) {
-    for (const Variant& variant : world().room(room).variants)
-        if (variant.name == name) return variant;
-    throw std::logic_error(std::string("no variant ") + name + " of " + roomName(room));
 }
 
 const MessageLines* textOf(const Check& check) {

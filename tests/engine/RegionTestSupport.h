@@ -3,6 +3,7 @@
 // and the play screen, the message box and the gravestone read the way a player reads them.
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,13 @@ inline Game startIn(RoomId room, std::function<void(GameState&)> setup = {}) {
         console.setColour(15);
         runRooms(console, state, room);
     };
+}
+
+// The form of the room that carries that name.
+inline const Variant& variantOf(RoomId room, char name) {
+    for (const Variant& variant : world().room(room).variants)
+        if (variant.name == name) return variant;
+    throw std::logic_error(std::string("no variant ") + name + " of " + roomName(room));
 }
 
 inline std::string withoutTrailingBlanks(std::string text) {

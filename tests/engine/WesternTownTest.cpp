@@ -17,6 +17,7 @@
 #include "engine/Rooms.h"
 #include "engine/Runner.h"
 #include "tests/engine/Played.h"
+#include "tests/engine/RegionTestSupport.h"
 
 namespace zaldor {
 namespace {
@@ -24,17 +25,14 @@ namespace {
 using testing::Game;
 using testing::play;
 using testing::Played;
+using testing::atPrompt;
+using testing::startIn;
+using testing::variantOf;
 using G = GameState;
 using enum RoomId;
 
 bool inWest(RoomId room) { return static_cast<int>(room) <= static_cast<int>(TreeMeadow); }
 bool inRegions(RoomId room) { return static_cast<int>(room) <= static_cast<int>(BeeMeadow); }
-
-const Variant& variantOf(RoomId room, char name) {
-    for (const Variant& variant : world().room(room).variants)
-        if (variant.name == name) return variant;
-    throw std::logic_error(std::string("no variant ") + name + " of " + roomName(room));
-}
 
 bool hasText(const Check& check) {
     for (const Effect& effect : check.effects)
@@ -324,16 +322,6 @@ constexpr const char* toTreeMeadow = "v|j|j|j|v|s|s|v";
 constexpr const char* toTownRoad = "v|v";
 constexpr const char* toBees = "v|v|v|s|s|z|z";
 
-// A game begun in `room` with the flags that `prepare` sets (items from other regions).
-Game startIn(RoomId room, std::function<void(GameState&)> prepare) {
-    return [room, prepare](Console& console, GameState& state) {
-        resetGameState(state);
-        prepare(state);
-        console.setColour(15);
-        runRooms(console, state, room);
-    };
-}
-
 Played walked(std::string_view path, const Game& game = testing::oneNewGame) {
     return play(walk(path), game);
 }
@@ -350,10 +338,9 @@ std::string shown(const Played& played, int row, int column, std::size_t width) 
     return out;
 }
 std::string roomLine(const Played& played, int line) { return shown(played, line + 1, 3, 74); }
-std::string panelLine(const Played& played, int line) { return shown(played, line + 13, 6, 24); }
+std::string itemLine(const Played& played, int line) { return shown(played, line + 13, 6, 24); }
 std::string messageLine(const Played& played, int line) { return shown(played, line + 1, 3, 74); }
 
-bool waitsForACommand(const Played& played) { return played.text(9, 3, 16) == "Co udelas ted ? "; }
 
 // The message box shows `lines` lines, the first opening with `opening`.
 void expectMessage(const Played& played, std::string_view opening, int lines, const std::string& place) {
@@ -405,14 +392,14 @@ const std::vector<ItemWay>& itemWays() {
 TEST(WesternTownItems, EachItemGoesFromItsRoomIntoThePanelOnce) {
     for (const ItemWay& way : itemWays()) {
         const Played before = walked(way.before, way.game);
-        ASSERT_TRUE(waitsForACommand(before)) << way.item << ": " << before.result.error;
-        EXPECT_NE(panelLine(before, way.slot), way.panel) << way.item;
+        ASSERT_TRUE(atPrompt(before)) << way.item << ": " << before.result.error;
+        EXPECT_NE(itemLine(before, way.slot), way.panel) << way.item;
         EXPECT_EQ(before.state.*way.has, 0) << way.item;
 
         const std::string taken = joinPaths(way.before, way.take);
         const Played after = walked(taken, way.game);
-        ASSERT_TRUE(waitsForACommand(after)) << way.item;
-        EXPECT_EQ(panelLine(after, way.slot), way.panel) << way.item;
+        ASSERT_TRUE(atPrompt(after)) << way.item;
+        EXPECT_EQ(itemLine(after, way.slot), way.panel) << way.item;
         EXPECT_EQ(after.state.*way.has, 1) << way.item;
         EXPECT_EQ(roomLine(after, way.roomLineAfter), way.lineAfter) << way.item;
 
@@ -433,13 +420,13 @@ TEST(WesternTownPuzzles, TheSmokerTellsThePasswordForALight) {
     played = walked(lit + "|@");
     EXPECT_EQ(roomLine(played, 1).substr(0, 36), "Stojis na blize neurcitelne cestice.");
     for (int line = 2; line <= 6; ++line) EXPECT_EQ(roomLine(played, line), "") << line;
-    EXPECT_EQ(panelLine(played, 1), "");
+    EXPECT_EQ(itemLine(played, 1), "");
     EXPECT_EQ(played.state.hasMatches, 0);
 
     // The matches are gone: neither the smoker's path nor the cottage does anything with them.
     for (const char* after : {"pou sirky", "v|s|z|pou sirky"}) {
         const Played quiet = walked(lit + "|@|" + after);
-        EXPECT_TRUE(waitsForACommand(quiet)) << after;
+        EXPECT_TRUE(atPrompt(quiet)) << after;
         EXPECT_TRUE(quiet.state.messageText[2].find("KOSTIBAN") != std::string::npos) << after;
         EXPECT_FALSE(quiet.returned) << after;
     }
@@ -457,7 +444,7 @@ TEST(WesternTownPuzzles, TheBrookHidesTheKnifeInTheDogRoses) {
     played = walked(searched + "|@|s|j");
     EXPECT_EQ(roomLine(played, 3), "neco se v nem totiz leskne.Za potokem je vysoka hradni zed.");
     played = walked(searched + "|@|s|j|vez nuz");
-    EXPECT_EQ(panelLine(played, 2), "NUZ");
+    EXPECT_EQ(itemLine(played, 2), "NUZ");
     EXPECT_EQ(roomLine(played, 3), "za potokem je vysoka hradni zed.");
 }
 
@@ -466,7 +453,7 @@ TEST(WesternTownPuzzles, TheKnifeStaysInTheFencerAndLeavesHisHood) {
     Played played = walked(killed);
     expectMessage(played, "Sermir padl na zem a skonal.", 2, "fencer");
     played = walked(joinPaths(killed, "@"));
-    EXPECT_EQ(panelLine(played, 2), "");
+    EXPECT_EQ(itemLine(played, 2), "");
     EXPECT_EQ(played.state.hasKnife, 0);
     EXPECT_EQ(roomLine(played, 4).substr(0, 38), "sermu.Mrtvola jednoho tady jeste lezi.");
     EXPECT_EQ(roomLine(played, 6), "videt kuklu.");
@@ -512,7 +499,7 @@ TEST(WesternTownPuzzles, TheHoodKeepsTheBeesAwayFromTheHoney) {
     EXPECT_EQ(played.state.inventorySlots[1], " ");
     EXPECT_EQ(played.state.hasHood, 0);
     played = walked("z|pou kuklu|@|vez med", hooded);
-    EXPECT_EQ(panelLine(played, 2), "VCELI MED");
+    EXPECT_EQ(itemLine(played, 2), "VCELI MED");
 }
 
 // --- Deaths --------------------------------------------------------------------------------
@@ -580,18 +567,18 @@ TEST(WesternTownEdges, TheLittleMoneyHidesTheMatchesThatStillLightTheSmoker) {
     const std::string money = "vez sirky|v|j|j|j|v|s|v|rek kostiban|@|vez penize";
     Played played = walked(money);
     EXPECT_EQ(played.state.smokerHelped, 0);
-    EXPECT_EQ(panelLine(played, 1), "TROCHA PENEZ");
+    EXPECT_EQ(itemLine(played, 1), "TROCHA PENEZ");
     EXPECT_EQ(played.state.hasMatches, 1);
 
     const std::string smoker = money + "|z|j|z|s|s|z|pou sirky";
     played = walked(smoker);
     expectMessage(played, "Muz asi 10 minut slukoval, dym mu sel", 3, "smoker");
     played = walked(smoker + "|@");
-    EXPECT_EQ(panelLine(played, 1), "");
+    EXPECT_EQ(itemLine(played, 1), "");
     EXPECT_EQ(played.state.hasSmallMoney, 1);
 
     played = walked(smoker + "|@|v|s|v|v|s|kup hacek");
-    EXPECT_EQ(panelLine(played, 1), "HACEK");
+    EXPECT_EQ(itemLine(played, 1), "HACEK");
     EXPECT_EQ(played.state.hasSmallMoney, 0);
     EXPECT_EQ(played.state.hasHook, 1);
 }
@@ -601,7 +588,7 @@ TEST(WesternTownEdges, TheBagThrownAndLeftIsStillThereOnReturn) {
     Played played = walked(back);
     EXPECT_EQ(roomLine(played, 2), "ky popsany papir.");
     played = walked(back + "|vez penize");
-    EXPECT_EQ(panelLine(played, 1), "TROCHA PENEZ");
+    EXPECT_EQ(itemLine(played, 1), "TROCHA PENEZ");
     EXPECT_EQ(played.state.fortMoneyTaken, 1);
 }
 
@@ -633,7 +620,7 @@ TEST(WesternTownEdges, BothKindsOfMoneyBuyTheBookAndDrawTheSneer) {
     EXPECT_EQ(played.state.hasSmallMoney, 1);
 
     played = walked("kup knihu|@", rich);
-    EXPECT_EQ(panelLine(played, 1), "KNIHA");
+    EXPECT_EQ(itemLine(played, 1), "KNIHA");
     EXPECT_EQ(roomLine(played, 2), "bude tezke.");
     EXPECT_EQ(roomLine(played, 3), "");
 
@@ -683,9 +670,9 @@ TEST(WesternTownEdges, ACommandWithoutWhatItNeedsDoesNothing) {
     };
     for (const Quiet& quiet : cases) {
         const Played before = walked(quiet.before, quiet.game);
-        ASSERT_TRUE(waitsForACommand(before)) << quiet.name;
+        ASSERT_TRUE(atPrompt(before)) << quiet.name;
         Played after = walked(joinPaths(quiet.before, quiet.command), quiet.game);
-        EXPECT_TRUE(waitsForACommand(after)) << quiet.name;
+        EXPECT_TRUE(atPrompt(after)) << quiet.name;
         after.state.command = before.state.command;
         EXPECT_EQ(after.state, before.state) << quiet.name;
         for (int line = 1; line <= 6; ++line)
