@@ -4,15 +4,23 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
+#include <poll.h>
 
-#include "console/Shell.h"
+#include "console/shell/Processes.h"
+#include "console/shell/ShellSession.h"
 
 namespace zaldor {
 
 namespace {
 constexpr double tickNanos = 2048.0 * 1e9 / 1193180.0;
+
+// A scripted key goes to the command interpreter when it waits for input and its terminal
+// has been quiet this long (real time).
+constexpr std::chrono::milliseconds shellQuiet{30};
+// How often to look again whether the interpreter waits for input.
+constexpr std::chrono::milliseconds shellLookPeriod{5};
+// How long what is left of the interpreter's session may take to end on the hang-up.
+constexpr std::chrono::milliseconds shellEndGrace{300};
 }
 
 HeadlessPlatform::HeadlessPlatform(std::vector<ScheduledKey> schedule, TimeOfDay start)
@@ -160,14 +168,80 @@ void HeadlessPlatform::finishMusic() {
 
 void HeadlessPlatform::beep() { log(clock_, "beep"); }
 
-void HeadlessPlatform::runShell(ScreenModel&) {
-    // There is no terminal to hand over: the interpreter starts, finds its input at an end
-    // and exits at once.
+void HeadlessPlatform::runShell(ScreenModel& screen) {
     ++shellRuns_;
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    const bool ran = runInterpreter(null, null, null);
-    if (null >= 0) close(null);
-    if (!ran) throw ConsoleError("runShell: the command interpreter could not be started");
+    screen_ = &screen;
+    std::optional<ShellSession> session;
+    try {
+        session.emplace(screen);
+    } catch (const ShellStartError& error) {
+        throw ConsoleError(std::string("runShell: the command interpreter could not be started: ") + error.what());
+    }
+    struct Active {
+        std::atomic<pid_t>& session;
+        ~Active() { session.store(0); }
+    } active{shellSession_};
+    shellSession_.store(session->session());
+
+    // Keys the program left unread go first. A scripted key with a wait before it goes when
+    // that much real time has passed since the previous one; a key without goes when the
+    // interpreter (or its job in the foreground) waits for input and the terminal has been
+    // quiet for a moment. When the script has run out there, the interpreter's input ends.
+    session->typeKeys(keys());
+    using Clock = ShellSession::Clock;
+    Clock::time_point handed = Clock::now();
+    bool inputEnded = false;
+    std::vector<pollfd> fds;
+    for (;;) {
+        session->step();
+        if (session->finished()) break;
+        const Clock::time_point t = Clock::now();
+        const bool quiet = t >= session->lastActivity() + shellQuiet;
+        const bool ready = quiet && session->waitingForInput();
+        std::optional<Clock::time_point> wake = session->deadline();
+        auto earliest = [&wake](Clock::time_point when) { wake = wake ? std::min(*wake, when) : when; };
+
+        if (!scheduleDone() && schedule_[next_].waitBefore > 0) {
+            beat();  // the script waits, not the interpreter
+            const Nanos wait = schedule_[next_].waitBefore;
+            const Clock::time_point due = handed + std::chrono::nanoseconds(wait);
+            if (t >= due) {
+                advanceTo(std::max(clock_, lastPress_ + wait));
+                press();
+                session->typeKeys(keys());
+                handed = Clock::now();
+                continue;
+            }
+            earliest(due);
+        } else if (ready) {
+            beat();
+            if (!scheduleDone()) {
+                advanceTo(std::max(clock_, lastPress_));
+                press();
+                session->typeKeys(keys());
+                handed = Clock::now();
+                continue;
+            }
+            if (inputEnded) {
+                session->hangUp();
+                break;
+            }
+            session->endInput();
+            inputEnded = true;
+            continue;
+        }
+        earliest(quiet ? t + shellLookPeriod : session->lastActivity() + shellQuiet);
+
+        fds.clear();
+        session->addDescriptors(fds);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
+        ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, left.count())));
+    }
+}
+
+void HeadlessPlatform::endShellSession() const {
+    const pid_t session = shellSession_.load();
+    if (session > 0) endSession(session, shellEndGrace);
 }
 
 }  // namespace zaldor

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ public:
     // Real steady-clock nanoseconds of the last wait, for a watchdog in another thread.
     const std::atomic<std::int64_t>& heartbeat() const { return heartbeat_; }
     int shellRuns() const { return shellRuns_; }
+    // Ends the session of the command interpreter that runs now, if one does; for a
+    // watchdog in another thread.
+    void endShellSession() const;
 
     // Platform.
     void present(const ScreenModel& screen, bool waiting) override;
@@ -78,6 +82,7 @@ private:
     std::function<void(const std::string&)> sound_;
     std::atomic<std::int64_t> heartbeat_{0};
     int shellRuns_ = 0;
+    std::atomic<pid_t> shellSession_{0};
 
     // The player, on the virtual clock: records start and end at whole ticks counted from
     // the moment it last started.

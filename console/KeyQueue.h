@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 
+#include "console/KeyCodes.h"
+
 namespace zaldor {
 
 // A key press: a character code, or code 0 and the key's PC scan code.
@@ -21,31 +23,6 @@ struct KeyPress {
     bool isExtended() const { return code == 0; }
     bool operator==(const KeyPress&) const = default;
 };
-
-namespace keys {
-inline constexpr std::uint8_t Enter = 13;
-inline constexpr std::uint8_t Backspace = 8;
-inline constexpr std::uint8_t Tab = 9;
-inline constexpr std::uint8_t Escape = 27;
-inline constexpr std::uint8_t CtrlC = 3;  // the interrupt key
-}  // namespace keys
-
-namespace scan {
-inline constexpr std::uint8_t F1 = 59;  // F1 to F10 are 59 to 68
-inline constexpr std::uint8_t Home = 71;
-inline constexpr std::uint8_t Up = 72;
-inline constexpr std::uint8_t PageUp = 73;
-inline constexpr std::uint8_t Left = 75;
-inline constexpr std::uint8_t Right = 77;
-inline constexpr std::uint8_t End = 79;
-inline constexpr std::uint8_t Down = 80;
-inline constexpr std::uint8_t PageDown = 81;
-inline constexpr std::uint8_t Insert = 82;
-inline constexpr std::uint8_t Delete = 83;
-inline constexpr std::uint8_t CtrlLeft = 115;
-inline constexpr std::uint8_t CtrlRight = 116;
-inline constexpr std::uint8_t CtrlEnd = 117;
-}  // namespace scan
 
 class KeyQueue {
 public:

@@ -185,7 +185,7 @@ line pou hodiny
 key Enter
 line vez, sirky
 line shell
-line
+line exit
 line v
 line s
 line z

@@ -5,6 +5,7 @@
 #include <SDL_keyboard.h>
 
 #include "console/Font.h"
+#include "console/shell/ShellTerminal.h"
 
 namespace zaldor {
 
@@ -22,33 +23,37 @@ struct Navigation {
     std::uint8_t withCtrl;
 };
 
-std::optional<Navigation> navigationKey(std::int32_t keyCode, bool numLock) {
+// Without Num Lock the keypad is a second cursor block: the cursor key that a keypad key
+// stands for (with Num Lock its digits come as text).
+std::int32_t cursorKeyOf(std::int32_t keyCode, bool numLock) {
+    if (numLock) return keyCode;
     switch (keyCode) {
+    case SDLK_KP_8: return SDLK_UP;
+    case SDLK_KP_2: return SDLK_DOWN;
+    case SDLK_KP_4: return SDLK_LEFT;
+    case SDLK_KP_6: return SDLK_RIGHT;
+    case SDLK_KP_7: return SDLK_HOME;
+    case SDLK_KP_1: return SDLK_END;
+    case SDLK_KP_9: return SDLK_PAGEUP;
+    case SDLK_KP_3: return SDLK_PAGEDOWN;
+    case SDLK_KP_0: return SDLK_INSERT;
+    case SDLK_KP_PERIOD: return SDLK_DELETE;
+    default: return keyCode;
+    }
+}
+
+std::optional<Navigation> navigationKey(std::int32_t keyCode, bool numLock) {
+    switch (cursorKeyOf(keyCode, numLock)) {
     case SDLK_UP: return Navigation{scan::Up, 0};
     case SDLK_DOWN: return Navigation{scan::Down, 0};
     case SDLK_LEFT: return Navigation{scan::Left, scan::CtrlLeft};
     case SDLK_RIGHT: return Navigation{scan::Right, scan::CtrlRight};
-    case SDLK_HOME: return Navigation{scan::Home, 119};
+    case SDLK_HOME: return Navigation{scan::Home, scan::CtrlHome};
     case SDLK_END: return Navigation{scan::End, scan::CtrlEnd};
-    case SDLK_PAGEUP: return Navigation{scan::PageUp, 132};
-    case SDLK_PAGEDOWN: return Navigation{scan::PageDown, 118};
+    case SDLK_PAGEUP: return Navigation{scan::PageUp, scan::CtrlPageUp};
+    case SDLK_PAGEDOWN: return Navigation{scan::PageDown, scan::CtrlPageDown};
     case SDLK_INSERT: return Navigation{scan::Insert, 0};
     case SDLK_DELETE: return Navigation{scan::Delete, 0};
-    default: break;
-    }
-    // Without Num Lock the keypad is a second cursor block; with it, its digits come as text.
-    if (numLock) return std::nullopt;
-    switch (keyCode) {
-    case SDLK_KP_8: return Navigation{scan::Up, 0};
-    case SDLK_KP_2: return Navigation{scan::Down, 0};
-    case SDLK_KP_4: return Navigation{scan::Left, scan::CtrlLeft};
-    case SDLK_KP_6: return Navigation{scan::Right, scan::CtrlRight};
-    case SDLK_KP_7: return Navigation{scan::Home, 119};
-    case SDLK_KP_1: return Navigation{scan::End, scan::CtrlEnd};
-    case SDLK_KP_9: return Navigation{scan::PageUp, 132};
-    case SDLK_KP_3: return Navigation{scan::PageDown, 118};
-    case SDLK_KP_0: return Navigation{scan::Insert, 0};
-    case SDLK_KP_PERIOD: return Navigation{scan::Delete, 0};
     default: return std::nullopt;
     }
 }
@@ -86,18 +91,14 @@ KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers) {
     case SDLK_F11: return {KeyEffect::ToggleFullscreen, {}};
     case SDLK_BACKSPACE: return queue(keys::Backspace);
     case SDLK_ESCAPE: return queue(keys::Escape);
-    case SDLK_TAB: return shift ? extended(15) : queue(keys::Tab);
-    case SDLK_F12: return extended(134);
+    case SDLK_TAB: return shift ? extended(scan::ShiftTab) : queue(keys::Tab);
+    case SDLK_F12: return extended(scan::F12);
     default: break;
     }
 
     if (keyCode >= SDLK_F1 && keyCode <= SDLK_F10) {
-        // F1 to F10 are 59 to 68; with Shift 84 to 93, with Ctrl 94 to 103, with Alt 104 to 113.
-        const auto n = static_cast<std::uint8_t>(keyCode - SDLK_F1);
-        if (alt) return extended(static_cast<std::uint8_t>(104 + n));
-        if (ctrl) return extended(static_cast<std::uint8_t>(94 + n));
-        if (shift) return extended(static_cast<std::uint8_t>(84 + n));
-        return extended(static_cast<std::uint8_t>(scan::F1 + n));
+        const std::uint8_t first = alt ? scan::AltF1 : ctrl ? scan::CtrlF1 : shift ? scan::ShiftF1 : scan::F1;
+        return extended(static_cast<std::uint8_t>(first + (keyCode - SDLK_F1)));
     }
 
     if (auto key = navigationKey(keyCode, numLock)) {
@@ -118,6 +119,22 @@ KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers) {
     if (keyCode >= SDLK_KP_DIVIDE && keyCode <= SDLK_KP_PERIOD) return {};
     // Any other key (Caps Lock, Print Screen, the Windows keys...) still ends a pause.
     return press();
+}
+
+bool typeIntoTerminal(ShellTerminal& terminal, std::int32_t keyCode, std::uint16_t modifiers) {
+    const bool ctrl = (modifiers & KMOD_CTRL) != 0;
+    // The left Alt is the Meta key; the right one is Alt Gr on many layouts and types
+    // characters of its own.
+    const bool meta = (modifiers & KMOD_LALT) != 0;
+    const KeyDown down = translateKeyDown(keyCode, modifiers);
+    if (down.effect == KeyEffect::Queue) {
+        terminal.typeKeyPress(down.key, TerminalModifiers{(modifiers & KMOD_SHIFT) != 0, ctrl, meta});
+        return true;
+    }
+    // Ctrl with a character key: the text input leaves those out.
+    if (down.effect != KeyEffect::ToggleFullscreen && ctrl && (keyCode & SDLK_SCANCODE_MASK) == 0)
+        return terminal.typeControl(static_cast<char32_t>(keyCode), meta);
+    return false;
 }
 
 std::vector<std::uint8_t> textToCp437(std::string_view utf8) {

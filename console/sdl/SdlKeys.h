@@ -10,6 +10,8 @@
 
 namespace zaldor {
 
+class ShellTerminal;
+
 enum class KeyEffect {
     None,              // the key's character (if any) comes with the text input
     Queue,             // a key press for the keyboard queue
@@ -25,6 +27,11 @@ struct KeyDown {
 
 // A key going down: its SDL key code and the modifiers held (SDL_Keymod bits).
 KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers);
+
+// A key going down while the command interpreter runs, typed into its terminal with the
+// modifiers held. False when it sends nothing: a key whose character comes with the text
+// input, a modifier, or a key of the window's own (Alt+Enter, F11).
+bool typeIntoTerminal(ShellTerminal& terminal, std::int32_t keyCode, std::uint16_t modifiers);
 
 // True for Shift, Ctrl and Alt themselves.
 bool isModifierKey(std::int32_t keyCode);

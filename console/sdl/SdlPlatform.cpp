@@ -17,9 +17,8 @@
 #include "console/Console.h"
 #include "console/sdl/SdlAudio.h"
 #include "console/sdl/SdlKeys.h"
-#include "console/sdl/SdlShell.h"
 #include "console/sdl/SdlWindowSystem.h"
-#include "console/sdl/ShellTerminal.h"
+#include "console/shell/ShellSession.h"
 
 namespace zaldor {
 
@@ -36,9 +35,6 @@ constexpr Nanos pumpPeriod = millisecond;
 // While it waits, SDL fetches them at least this often, whatever the connection shows
 // (events that the window system library has already read, input methods).
 constexpr Nanos quietPumpPeriod = 50 * millisecond;
-// After the command interpreter has ended, how long its terminal may stay quiet before
-// its last output is taken as read.
-constexpr Nanos shellDrainWait = 200 * millisecond;
 // The terminal type that the command interpreter is told; its terminal speaks it.
 constexpr const char* shellTerminalType = "xterm";
 
@@ -211,13 +207,10 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_KEYDOWN: {
         if (shell_) {
             // The interpreter's terminal takes every key but the window's own.
-            const SDL_Keycode sym = event.key.keysym.sym;
-            const std::uint16_t mod = event.key.keysym.mod;
-            lastKeyModifiers_ = mod;
-            const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
-            if ((enter && (mod & KMOD_ALT)) || sym == SDLK_F11) {
+            lastKeyModifiers_ = event.key.keysym.mod;
+            if (translateKeyDown(event.key.keysym.sym, event.key.keysym.mod).effect == KeyEffect::ToggleFullscreen) {
                 if (!event.key.repeat) toggleFullscreen();
-            } else if (shell_->typeKey(sym, mod)) {
+            } else if (typeIntoTerminal(shell_->terminal(), event.key.keysym.sym, event.key.keysym.mod)) {
                 blinkOrigin_ = now();
             }
             break;
@@ -242,7 +235,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         if (shell_) {
             // The terminal speaks UTF-8, as the text input comes.
-            shell_->typeText(event.text.text, (lastKeyModifiers_ & KMOD_LALT) != 0);
+            shell_->terminal().typeText(event.text.text, (lastKeyModifiers_ & KMOD_LALT) != 0);
             blinkOrigin_ = now();
             break;
         }
@@ -502,100 +495,63 @@ void SdlPlatform::beep() {
 
 void SdlPlatform::runShell(ScreenModel& screen) {
     screen_ = &screen;
-    if (!window_) return;
-    KeyQueue& keys = this->keys();  // the window is gone: nowhere to run it
+    if (!window_) return;  // the window is gone: nowhere to run it
 
     // The terminal covers the mode's text grid and starts at the console's cursor, below
     // whatever the program printed before.
-    ShellTerminal terminal(screen);
-    std::unique_ptr<PtyShell> shell;
+    std::optional<ShellSession> session;
     try {
-        const std::string path = pickInterpreter(interpreterCandidates());
-        if (path.empty())
-            throw ShellStartError("SHELL names no program that can be run, and /bin/sh is missing");
-        shell = std::make_unique<PtyShell>(path, terminal.rows(), terminal.columns(), shellTerminalType);
+        session.emplace(screen, shellTerminalType);
     } catch (const ShellStartError& error) {
         failShell(screen, error.what());
     }
 
     // From here on the window's keys go to the terminal; keys typed before it took over
     // (and not read by the program) go first. Should the window be closed, the exception
-    // leaves through here and `shell` hangs the interpreter up.
+    // leaves through here and the session hangs the interpreter up.
     struct Route {
         SdlPlatform& platform;
         ~Route() { platform.shell_ = nullptr; }
     } route{*this};
-    shell_ = &terminal;
-    while (auto key = keys.pop()) terminal.typeKeyPress(*key);
+    shell_ = &*session;
+    session->typeKeys(keys());
     lastWaitWasLine_ = false;
     blinkOrigin_ = now();
 
-    std::string output;
-    bool open = true;  // the terminal may still give output
-    int bellsRung = terminal.bells();
-    std::optional<Nanos> endedAt;
     SDL_Event event;
-    for (;;) {
+    std::vector<pollfd> fds;
+    while (!session->finished()) {
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             handleEvent(event);
-        if (std::string typed = terminal.takeInput(); !typed.empty()) shell->write(typed);
-        shell->flush();
+        const ShellSession::Step step = session->step();
+        if (step.drew) blinkOrigin_ = now();
+        if (step.bells > 0) beep();
+        if (session->finished()) break;
 
-        if (open) open = shell->read(output);
-        const bool got = !output.empty();
-        if (got) {
-            terminal.write(output);
-            output.clear();
-            screen.locate(terminal.cursorRow(), terminal.cursorColumn());
-            blinkOrigin_ = now();
-            // The terminal's answers to the interpreter's questions.
-            if (std::string answers = terminal.takeInput(); !answers.empty()) shell->write(answers);
-        }
-        if (terminal.bells() != bellsRung) {
-            bellsRung = terminal.bells();
-            beep();
-        }
-
-        Nanos t = now();
-        if (!endedAt && shell->exited()) endedAt = t;
-        // After the interpreter has ended, what it wrote last is read until the terminal
-        // is closed, or stays quiet (a job left in the background still has it open).
-        if (endedAt) {
-            if (got) endedAt = t;
-            if (!open || t - *endedAt >= shellDrainWait) break;
-        }
-
-        const bool cursor = terminal.cursorVisible() && cursorVisible(t);
-        std::optional<Nanos> wake = nextBlink(t);
-        if (auto due = renderIfDue(cursor)) wake = std::min(*wake, *due);
+        const Nanos t = now();
+        const bool cursor = session->cursorVisible() && cursorVisible(t);
+        Nanos wake = nextBlink(t);
+        if (auto due = renderIfDue(cursor)) wake = std::min(wake, *due);
         if (pumpNeeded_) {
             processEvents();
-            if (terminal.inputPending()) continue;
+            if (session->terminal().inputPending()) continue;
         }
-        if (endedAt) wake = std::min(*wake, *endedAt + shellDrainWait);
-        if (windowFd_ < 0 || shell->exitDescriptor() < 0) wake = std::min(*wake, t + 10 * millisecond);
-        wake = std::min(*wake, lastPump_ + quietPumpPeriod);
+        if (auto due = session->deadline()) {
+            const auto left = std::chrono::duration_cast<std::chrono::nanoseconds>(*due - ShellSession::Clock::now());
+            wake = std::min(wake, t + std::max<Nanos>(0, left.count()));
+        }
+        if (windowFd_ < 0) wake = std::min(wake, t + 10 * millisecond);
+        wake = std::min(wake, lastPump_ + quietPumpPeriod);
 
-        pollfd fds[3];
-        nfds_t count = 0;
-        if (open) {
-            fds[count++] = {shell->descriptor(),
-                            static_cast<short>(POLLIN | (shell->writePending() ? POLLOUT : 0)), 0};
-        }
-        if (!endedAt && shell->exitDescriptor() >= 0) fds[count++] = {shell->exitDescriptor(), POLLIN, 0};
-        const nfds_t windowSlot = count;
-        if (windowFd_ >= 0) fds[count++] = {windowFd_, POLLIN, 0};
-        t = now();
-        const Nanos left = std::max<Nanos>(0, *wake - t);
-        const int timeout = static_cast<int>((left + millisecond - 1) / millisecond);
-        const int ready = ::poll(fds, count, timeout);
+        fds.clear();
+        session->addDescriptors(fds);
+        const std::size_t windowSlot = fds.size();
+        if (windowFd_ >= 0) fds.push_back(pollfd{windowFd_, POLLIN, 0});
+        const Nanos left = std::max<Nanos>(0, wake - now());
+        const int ready = ::poll(fds.data(), fds.size(), static_cast<int>((left + millisecond - 1) / millisecond));
         const bool windowReady = ready > 0 && windowFd_ >= 0 && (fds[windowSlot].revents & POLLIN) != 0;
         if (windowReady || now() - lastPump_ >= quietPumpPeriod) processEvents();
     }
-
-    // The console's cursor stays where the interpreter's output left it.
-    screen.locate(terminal.cursorRow(), terminal.cursorColumn());
-    shell.reset();
 }
 
 void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {

@@ -19,7 +19,7 @@ union SDL_Event;
 namespace zaldor {
 
 class SdlAudio;
-class ShellTerminal;
+class ShellSession;
 
 // There is no display to open the window on; the message says why.
 class NoDisplay : public std::runtime_error {
@@ -115,7 +115,7 @@ private:
     bool lastWaitWasLine_ = false;
 
     // While the command interpreter runs, the keys typed in the window go to its terminal.
-    ShellTerminal* shell_ = nullptr;
+    ShellSession* shell_ = nullptr;
     std::uint16_t lastKeyModifiers_ = 0;  // of the last key down, for the text it types
 };
 

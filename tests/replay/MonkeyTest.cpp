@@ -294,7 +294,10 @@ private:
         }
         // The rare ways out of a run and the shell (which starts a real interpreter).
         if (roll < 0.9985) return line(carelessly(any(words.accepted)));
-        if (roll < 0.9993) return line("shell");
+        if (roll < 0.9993) {
+            line("shell");
+            return line("exit");  // the keys after it would go to the interpreter
+        }
         if (roll < 0.9997) return line(chance(0.5) ? "konec" : "END");
         key(KeyPress::character(keys::CtrlC), "key Ctrl+C");
         key(KeyPress::character('x'), "a key after the break");

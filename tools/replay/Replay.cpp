@@ -36,6 +36,7 @@ public:
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
                 const auto last = std::chrono::nanoseconds(platform_.heartbeat().load());
                 if (now - last > limit) {
+                    platform_.endShellSession();
                     std::fputs("zaldor-replay: the program neither waits for input nor ends\n", stderr);
                     std::fflush(stderr);
                     std::_Exit(4);

@@ -1,18 +1,17 @@
-#include "console/sdl/SdlShell.h"
+#include "console/shell/PtyShell.h"
+
+#include "console/shell/Interpreter.h"
+#include "console/shell/Processes.h"
 
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/syscall.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <thread>
@@ -22,14 +21,11 @@ extern char** environ;
 
 namespace zaldor {
 
-namespace {
+// How long the processes left in the session after the interpreter has ended may take to
+// end on the hang-up before they are killed.
+constexpr std::chrono::milliseconds leftOverGrace{300};
 
-bool runnable(const std::string& path) {
-    if (path.empty() || path.front() != '/') return false;
-    struct stat info {};
-    if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    return access(path.c_str(), X_OK) == 0;
-}
+namespace {
 
 void setFlags(int fd) {
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -38,61 +34,9 @@ void setFlags(int fd) {
 
 }  // namespace
 
-std::vector<pid_t> sessionMembers(pid_t session) {
-    std::vector<pid_t> members;
-    DIR* proc = opendir("/proc");
-    if (!proc) return members;
-    while (dirent* entry = readdir(proc)) {
-        char* end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0') continue;
-        std::ifstream stat(std::string("/proc/") + entry->d_name + "/stat");
-        std::string line;
-        if (!std::getline(stat, line)) continue;
-        // pid (name) state ppid pgrp session ...; the name may hold blanks and parentheses.
-        const auto close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        char state = 0;
-        long parent = 0, group = 0, sid = 0;
-        if (std::sscanf(line.c_str() + close + 1, " %c %ld %ld %ld", &state, &parent, &group, &sid) != 4)
-            continue;
-        if (sid == session && state != 'Z') members.push_back(static_cast<pid_t>(pid));
-    }
-    closedir(proc);
-    return members;
-}
-
-std::string pickInterpreter(const std::vector<std::string>& candidates) {
-    for (const std::string& candidate : candidates)
-        if (runnable(candidate)) return candidate;
-    return {};
-}
-
-std::vector<std::string> interpreterCandidates() {
-    std::vector<std::string> candidates;
-    if (const char* shell = std::getenv("SHELL"); shell && *shell) candidates.emplace_back(shell);
-    candidates.emplace_back("/bin/sh");
-    return candidates;
-}
-
-std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term) {
-    std::vector<std::string> result;
-    for (char** entry = environment; entry && *entry; ++entry) {
-        const std::string_view variable(*entry);
-        const std::string_view name = variable.substr(0, variable.find('='));
-        // The sizes and colour depth of the terminal the program was started from do not
-        // belong to this one.
-        if (name == "TERM" || name == "COLUMNS" || name == "LINES" || name == "COLORTERM" ||
-            name == "TERMCAP")
-            continue;
-        result.emplace_back(variable);
-    }
-    result.push_back("TERM=" + std::string(term));
-    return result;
-}
-
 PtyShell::PtyShell(const std::string& path, int rows, int columns, std::string_view term) {
-    if (!runnable(path)) throw ShellStartError(path.empty() ? "no interpreter to run" : path + " cannot be run");
+    if (pickInterpreter({path}).empty())
+        throw ShellStartError(path.empty() ? "no interpreter to run" : path + " cannot be run");
 
     // Everything the child needs is made before it exists: after the fork only calls that
     // are safe in a copy of a process with threads.
@@ -158,7 +102,7 @@ PtyShell::PtyShell(const std::string& path, int rows, int columns, std::string_v
 }
 
 PtyShell::~PtyShell() {
-    if (!reaped_) hangUp();
+    if (!hungUp_) hangUp();
     closeTerminal();
     if (exitFd_ >= 0) close(exitFd_);
 }
@@ -168,19 +112,21 @@ void PtyShell::closeTerminal() {
     master_ = -1;
 }
 
-bool PtyShell::read(std::string& out) {
+bool PtyShell::read(std::string& out, std::size_t limit) {
     if (master_ < 0) return false;
     char buffer[16384];
-    for (;;) {
+    for (std::size_t taken = 0; taken < limit;) {
         const ssize_t n = ::read(master_, buffer, sizeof buffer);
         if (n > 0) {
             out.append(buffer, static_cast<std::size_t>(n));
+            taken += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
         return false;  // EIO: no process has the terminal open any more
     }
+    return true;
 }
 
 void PtyShell::write(std::string_view bytes) {
@@ -213,7 +159,8 @@ bool PtyShell::exited() {
 }
 
 void PtyShell::hangUp() {
-    if (pid_ <= 0) return;
+    if (pid_ <= 0 || hungUp_) return;
+    hungUp_ = true;
     using Clock = std::chrono::steady_clock;
     auto waitForExit = [this](Clock::duration grace) {
         const auto until = Clock::now() + grace;
@@ -255,23 +202,12 @@ void PtyShell::hangUp() {
 
     // What the interpreter started and left behind in its session (background jobs that
     // ignore the hang-up) goes with it.
-    const auto until = Clock::now() + std::chrono::milliseconds(500);
-    std::vector<pid_t> left = sessionMembers(pid_);
-    for (pid_t p : left) {
-        kill(p, SIGHUP);
-        kill(p, SIGCONT);
-    }
-    while (!left.empty() && Clock::now() < until) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        left = sessionMembers(pid_);
-    }
-    for (pid_t p : left) kill(p, SIGKILL);
-    // The kill takes effect a moment later.
-    const auto killed = Clock::now() + std::chrono::milliseconds(1000);
-    while (!left.empty() && Clock::now() < killed) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        left = sessionMembers(pid_);
-    }
+    endSession(pid_, leftOverGrace);
+}
+
+bool PtyShell::waitingForInput() const {
+    if (reaped_ || master_ < 0) return false;
+    return groupWaitsForInput(pid_, tcgetpgrp(master_));
 }
 
 }  // namespace zaldor

@@ -1,6 +1,5 @@
-#include "console/sdl/ShellTerminal.h"
+#include "console/shell/ShellTerminal.h"
 
-#include <SDL_keyboard.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -60,20 +59,14 @@ const VTermScreenCallbacks& screenCallbacks() {
     return callbacks;
 }
 
-VTermModifier modifiersOf(std::uint16_t sdl) {
-    int mods = VTERM_MOD_NONE;
-    if (sdl & KMOD_SHIFT) mods |= VTERM_MOD_SHIFT;
-    if (sdl & KMOD_CTRL) mods |= VTERM_MOD_CTRL;
-    // The left Alt is the Meta key; the right one is Alt Gr on many layouts and types
-    // characters of its own.
-    if (sdl & KMOD_LALT) mods |= VTERM_MOD_ALT;
-    return static_cast<VTermModifier>(mods);
+int modifiersOf(TerminalModifiers held) {
+    return (held.shift ? VTERM_MOD_SHIFT : 0) | (held.ctrl ? VTERM_MOD_CTRL : 0) | (held.alt ? VTERM_MOD_ALT : 0);
 }
 
 // The control character that Ctrl with a key gives on a terminal, or -1.
-int controlCharacter(std::int32_t keyCode) {
-    if (keyCode >= 'a' && keyCode <= 'z') return keyCode - 'a' + 1;
-    switch (keyCode) {
+int controlCharacter(char32_t character) {
+    if (character >= 'a' && character <= 'z') return static_cast<int>(character - 'a' + 1);
+    switch (character) {
     case ' ': case '@': case '2': return 0;
     case '[': case '3': return 27;
     case '\\': case '4': return 28;
@@ -268,71 +261,25 @@ void ShellTerminal::typeText(std::string_view utf8, bool alt) {
     }
 }
 
-bool ShellTerminal::typeKey(std::int32_t keyCode, std::uint16_t modifiers) {
-    const VTermModifier mods = modifiersOf(modifiers);
-    const bool numLock = (modifiers & KMOD_NUM) != 0;
-    int key = VTERM_KEY_NONE;
-    switch (keyCode) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: key = VTERM_KEY_ENTER; break;
-    case SDLK_TAB: key = VTERM_KEY_TAB; break;
-    case SDLK_BACKSPACE: key = VTERM_KEY_BACKSPACE; break;
-    case SDLK_ESCAPE: key = VTERM_KEY_ESCAPE; break;
-    case SDLK_UP: key = VTERM_KEY_UP; break;
-    case SDLK_DOWN: key = VTERM_KEY_DOWN; break;
-    case SDLK_LEFT: key = VTERM_KEY_LEFT; break;
-    case SDLK_RIGHT: key = VTERM_KEY_RIGHT; break;
-    case SDLK_INSERT: key = VTERM_KEY_INS; break;
-    case SDLK_DELETE: key = VTERM_KEY_DEL; break;
-    case SDLK_HOME: key = VTERM_KEY_HOME; break;
-    case SDLK_END: key = VTERM_KEY_END; break;
-    case SDLK_PAGEUP: key = VTERM_KEY_PAGEUP; break;
-    case SDLK_PAGEDOWN: key = VTERM_KEY_PAGEDOWN; break;
-    default: break;
-    }
-    if (keyCode >= SDLK_F1 && keyCode <= SDLK_F12) key = VTERM_KEY_FUNCTION(keyCode - SDLK_F1 + 1);
-    // Without Num Lock the keypad is a second cursor block; with it, its digits come as text.
-    if (!numLock) {
-        switch (keyCode) {
-        case SDLK_KP_8: key = VTERM_KEY_UP; break;
-        case SDLK_KP_2: key = VTERM_KEY_DOWN; break;
-        case SDLK_KP_4: key = VTERM_KEY_LEFT; break;
-        case SDLK_KP_6: key = VTERM_KEY_RIGHT; break;
-        case SDLK_KP_7: key = VTERM_KEY_HOME; break;
-        case SDLK_KP_1: key = VTERM_KEY_END; break;
-        case SDLK_KP_9: key = VTERM_KEY_PAGEUP; break;
-        case SDLK_KP_3: key = VTERM_KEY_PAGEDOWN; break;
-        case SDLK_KP_0: key = VTERM_KEY_INS; break;
-        case SDLK_KP_PERIOD: key = VTERM_KEY_DEL; break;
-        default: break;
-        }
-    }
-    if (key != VTERM_KEY_NONE) {
-        sendKey(key, mods);
-        return true;
-    }
-
-    // Ctrl with a character key: the text input leaves those out, the terminal sends the
-    // control character (Ctrl+C the interrupt, Ctrl+D the end of input).
-    if ((mods & VTERM_MOD_CTRL) && (keyCode & SDLK_SCANCODE_MASK) == 0) {
-        const int control = controlCharacter(keyCode);
-        if (control < 0) return false;
-        if (mods & VTERM_MOD_ALT) input_ += '\x1b';
-        input_ += static_cast<char>(control);
-        return true;
-    }
-    return false;
+bool ShellTerminal::typeControl(char32_t character, bool alt) {
+    const int control = controlCharacter(character);
+    if (control < 0) return false;
+    if (alt) input_ += '\x1b';
+    input_ += static_cast<char>(control);
+    return true;
 }
 
-void ShellTerminal::typeKeyPress(KeyPress key) {
+void ShellTerminal::typeKeyPress(KeyPress key, std::optional<TerminalModifiers> held) {
+    const int heldMods = held ? modifiersOf(*held) : VTERM_MOD_NONE;
     if (!key.isExtended()) {
         switch (key.code) {
-        case keys::Enter: sendKey(VTERM_KEY_ENTER, VTERM_MOD_NONE); return;
-        case keys::Backspace: sendKey(VTERM_KEY_BACKSPACE, VTERM_MOD_NONE); return;
-        case keys::Tab: sendKey(VTERM_KEY_TAB, VTERM_MOD_NONE); return;
-        case keys::Escape: sendKey(VTERM_KEY_ESCAPE, VTERM_MOD_NONE); return;
+        case keys::Enter: sendKey(VTERM_KEY_ENTER, heldMods); return;
+        case keys::Backspace: sendKey(VTERM_KEY_BACKSPACE, heldMods); return;
+        case keys::Tab: sendKey(VTERM_KEY_TAB, heldMods); return;
+        case keys::Escape: sendKey(VTERM_KEY_ESCAPE, heldMods); return;
         default: break;
         }
+        if (held && held->alt) input_ += '\x1b';
         if (key.code < 0x20)
             input_ += static_cast<char>(key.code);  // Ctrl+C
         else
@@ -358,28 +305,29 @@ void ShellTerminal::typeKeyPress(KeyPress key) {
         {scan::CtrlLeft, VTERM_KEY_LEFT, VTERM_MOD_CTRL},
         {scan::CtrlRight, VTERM_KEY_RIGHT, VTERM_MOD_CTRL},
         {scan::CtrlEnd, VTERM_KEY_END, VTERM_MOD_CTRL},
-        {119, VTERM_KEY_HOME, VTERM_MOD_CTRL},
-        {132, VTERM_KEY_PAGEUP, VTERM_MOD_CTRL},
-        {118, VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL},
-        {15, VTERM_KEY_TAB, VTERM_MOD_SHIFT},
-        {134, VTERM_KEY_FUNCTION(12), VTERM_MOD_NONE},
+        {scan::CtrlHome, VTERM_KEY_HOME, VTERM_MOD_CTRL},
+        {scan::CtrlPageUp, VTERM_KEY_PAGEUP, VTERM_MOD_CTRL},
+        {scan::CtrlPageDown, VTERM_KEY_PAGEDOWN, VTERM_MOD_CTRL},
+        {scan::ShiftTab, VTERM_KEY_TAB, VTERM_MOD_SHIFT},
+        {scan::F12, VTERM_KEY_FUNCTION(12), VTERM_MOD_NONE},
     };
     for (const Extended& e : table) {
         if (e.scan == key.scan) {
-            sendKey(e.key, e.mods);
+            sendKey(e.key, held ? heldMods : e.mods);
             return;
         }
     }
-    // F1 to F10: 59 to 68, with Shift 84 to 93, with Ctrl 94 to 103, with Alt 104 to 113.
     struct FunctionBlock {
-        int first;
+        std::uint8_t first;
         int mods;
     };
-    static constexpr FunctionBlock blocks[] = {
-        {scan::F1, VTERM_MOD_NONE}, {84, VTERM_MOD_SHIFT}, {94, VTERM_MOD_CTRL}, {104, VTERM_MOD_ALT}};
+    static constexpr FunctionBlock blocks[] = {{scan::F1, VTERM_MOD_NONE},
+                                               {scan::ShiftF1, VTERM_MOD_SHIFT},
+                                               {scan::CtrlF1, VTERM_MOD_CTRL},
+                                               {scan::AltF1, VTERM_MOD_ALT}};
     for (const FunctionBlock& b : blocks) {
-        if (key.scan >= b.first && key.scan < b.first + 10) {
-            sendKey(VTERM_KEY_FUNCTION(key.scan - b.first + 1), b.mods);
+        if (key.scan >= b.first && key.scan < b.first + scan::functionKeys) {
+            sendKey(VTERM_KEY_FUNCTION(key.scan - b.first + 1), held ? heldMods : b.mods);
             return;
         }
     }

@@ -1,10 +1,11 @@
 #pragma once
-// The terminal that the command interpreter talks to while the game runs in a window: a
-// terminal emulator as large as the text grid of the mode in force, which draws its cells
-// into the console's screen in the mode's font and the mode's colours, and turns the keys
-// typed in the window into the bytes a terminal sends.
+// The terminal that the command interpreter talks to while the game runs: a terminal
+// emulator as large as the text grid of the mode in force, which draws its cells into the
+// console's screen in the mode's font and the mode's colours, and turns typed keys into
+// the bytes a terminal sends.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ struct VTerm;
 struct VTermScreen;
 
 namespace zaldor {
+
+// The modifier keys that a front end saw held with a key. Alt is the terminal's Meta key.
+struct TerminalModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
 
 class ShellTerminal {
 public:
@@ -33,17 +41,19 @@ public:
     // Output of the interpreter (UTF-8 with the terminal's control sequences): drawn at once.
     void write(std::string_view bytes);
 
-    // --- Keys typed in the window.
-    // Text as the window's text input gives it (UTF-8); with `alt` each character is sent
+    // --- Typed keys.
+    // A key press in the console's codes: a character (code page 437) as UTF-8, a control
+    // code as itself, an extended key as the terminal's key. The modifiers a scan code
+    // stands for (Ctrl+Left, Shift+Tab, Alt+F1...) are sent with it, unless the front end
+    // says which it saw held; with Alt held a character goes with Escape in front.
+    void typeKeyPress(KeyPress key, std::optional<TerminalModifiers> held = std::nullopt);
+    // Text as a keyboard's text input gives it (UTF-8); with `alt` each character is sent
     // with Escape in front, as a terminal's Meta key does.
     void typeText(std::string_view utf8, bool alt);
-    // A key going down (SDL key code and SDL_Keymod bits) whose meaning is not in the text
-    // input: Enter, Backspace, Tab, Escape, the cursor block, function keys, the keypad's
-    // cursor keys without Num Lock, and Ctrl with a letter. False for keys that send nothing
-    // (their characters, if any, come as text).
-    bool typeKey(std::int32_t keyCode, std::uint16_t modifiers);
-    // A key press of the console's keyboard queue (typed before the terminal took over).
-    void typeKeyPress(KeyPress key);
+    // Ctrl with the key of a character: the control character it gives on a terminal
+    // (Ctrl+C the interrupt, Ctrl+D the end of input, Ctrl+Space the null character). False
+    // for characters that give none.
+    bool typeControl(char32_t character, bool alt);
 
     // What the terminal has to send to the interpreter: typed keys and the answers to the
     // interpreter's queries, in order. Taking it empties it.

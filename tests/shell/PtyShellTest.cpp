@@ -9,8 +9,10 @@
 #include <unistd.h>
 
 #include "console/ScreenModel.h"
-#include "console/sdl/SdlShell.h"
-#include "console/sdl/ShellTerminal.h"
+#include "console/shell/Interpreter.h"
+#include "console/shell/Processes.h"
+#include "console/shell/PtyShell.h"
+#include "console/shell/ShellTerminal.h"
 #include "tools/replay/Replay.h"
 
 namespace zaldor {

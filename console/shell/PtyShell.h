@@ -1,12 +1,11 @@
 #pragma once
-// The command interpreter while the game runs in a window: a process of its own on a new
-// pseudo-terminal, whose other side the window's terminal (ShellTerminal) speaks.
+// The command interpreter while the game runs: a process of its own on a new
+// pseudo-terminal, whose other side the console's terminal (ShellTerminal) speaks.
 
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-#include <vector>
 
 namespace zaldor {
 
@@ -16,27 +15,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The first of the candidates that names a program that can be run (an absolute path of
-// an executable file); empty when none does. SHELL is taken as a path, never handed to
-// another shell.
-std::string pickInterpreter(const std::vector<std::string>& candidates);
-
-// The candidates in their order: what SHELL names, then the system's own shell.
-std::vector<std::string> interpreterCandidates();
-
-// The environment of the interpreter: the program's own with TERM set to `term` and the
-// terminal sizes of the terminal the program was started from left out.
-std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term);
-
-// The processes (zombies aside) whose session is `session`, read from /proc.
-std::vector<pid_t> sessionMembers(pid_t session);
-
 class PtyShell {
 public:
     // Starts `path` with no command as an interactive interpreter on a new pseudo-terminal
     // of rows x columns, in a session of its own. Throws ShellStartError.
     PtyShell(const std::string& path, int rows, int columns, std::string_view term);
-    // Hangs up if the interpreter still runs.
+    // Hangs up, unless that was done.
     ~PtyShell();
     PtyShell(const PtyShell&) = delete;
     PtyShell& operator=(const PtyShell&) = delete;
@@ -49,9 +33,9 @@ public:
     // (then ask `exited` now and then).
     int exitDescriptor() const { return exitFd_; }
 
-    // Appends what the interpreter has written so far. False when nothing more can come
-    // (every process has closed the terminal).
-    bool read(std::string& out);
+    // Appends what the interpreter has written so far, up to about `limit` bytes. False
+    // when nothing more can come (every process has closed the terminal).
+    bool read(std::string& out, std::size_t limit = std::string::npos);
     // Sends bytes to the interpreter; what the terminal does not take now waits.
     void write(std::string_view bytes);
     // True while bytes wait to be sent (wait for `descriptor` to be writable).
@@ -61,9 +45,13 @@ public:
 
     // True once the interpreter has ended (it is reaped then).
     bool exited();
-    // Ends the interpreter and everything it started from its terminal: the hang-up
-    // signal to its jobs and to itself, the terminal closed, and after a grace period the
-    // kill signal to what is left of its session. Returns when the interpreter is reaped.
+    // True while the interpreter, or the job it runs in the foreground, sleeps until its
+    // terminal gives it input.
+    bool waitingForInput() const;
+    // Ends the interpreter, if it still runs, and everything started in its session: the
+    // hang-up signal to its jobs and to itself, the terminal closed, and after a grace
+    // period the kill signal to what is left of the session. Returns when the interpreter
+    // is reaped and nothing of its session runs.
     void hangUp();
 
 private:
@@ -73,6 +61,7 @@ private:
     int master_ = -1;
     int exitFd_ = -1;
     bool reaped_ = false;
+    bool hungUp_ = false;
     std::string pending_;
 };
 

@@ -1,0 +1,26 @@
+#pragma once
+// Which command interpreter the "shell" command starts, and the environment it gets.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zaldor {
+
+// The first of the candidates that names a program that can be run (an absolute path of
+// an executable file); empty when none does. A candidate is only ever run as a program,
+// never handed to another shell.
+std::string pickInterpreter(const std::vector<std::string>& candidates);
+
+// The candidates in their order: what SHELL names, then the system's own shell.
+std::vector<std::string> interpreterCandidates();
+
+// The interpreter to start: what SHELL names when it can be run, else /bin/sh; empty when
+// neither can.
+std::string chooseInterpreter();
+
+// The environment of the interpreter: the program's own with TERM set to `term` and the
+// terminal sizes of the terminal the program was started from left out.
+std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term);
+
+}  // namespace zaldor
