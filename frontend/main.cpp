@@ -1,8 +1,6 @@
 // The program's entry: reads the command line, chooses the front end that plays, and
 // runs the game on it.
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -13,6 +11,8 @@
 
 #include "console/Console.h"
 #include "console/sdl/SdlPlatform.h"
+#include "console/terminal/TerminalPlatform.h"
+#include "console/terminal/TerminalSession.h"
 #include "frontend/Options.h"
 #include "frontend/Program.h"
 
@@ -38,11 +38,19 @@ std::unique_ptr<Platform> openWindow(const Options& options) {
     }
 }
 
-std::unique_ptr<Platform> openTerminal(const Options&) {
-    throw CannotPlay("the terminal front end is not built");
+std::unique_ptr<Platform> openTerminal(const Options& options) {
+    TerminalSettings settings;
+    // The terminal's own pictures (sixel, kitty) are not drawn yet: the drawings use symbols.
+    settings.drawings = options.terminalGraphics == TerminalGraphics::None ? Drawings::None : Drawings::Symbols;
+    settings.mute = options.mute;
+    try {
+        return std::make_unique<TerminalPlatform>(settings);
+    } catch (const NoTerminal& error) {
+        throw CannotPlay(error.what());
+    }
 }
 
-bool onTerminal() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+bool onTerminal() { return TerminalPlatform::available(); }
 
 // The one place where the front end is chosen: the one the options name, otherwise the
 // window when a display opens, else the terminal when standard input and output are one.

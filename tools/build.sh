@@ -8,8 +8,9 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
 build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
+                libchafa-dev libtermkey-dev
                 console-setup-linux libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps)
+test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux)
 
 case "$what" in
   play) packages=("${build_packages[@]}") ;;
