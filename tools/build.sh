@@ -10,7 +10,7 @@ cd "$here"
 build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
                 libchafa-dev libtermkey-dev
                 console-setup-linux libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux)
+test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox)
 
 case "$what" in
   play) packages=("${build_packages[@]}") ;;

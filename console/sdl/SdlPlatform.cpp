@@ -366,7 +366,12 @@ void SdlPlatform::render(bool cursor) {
     const Nanos started = now();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    const PixelSize output{surface->w, surface->h};
+    // The picture fits the window as the window system has it, which is smaller than SDL's
+    // surface when a request for full screen went ungranted (no window manager).
+    if (windowChanged_ || !shownValid_) systemSize_ = windowSystemSize(window_);
+    PixelSize output{surface->w, surface->h};
+    if (systemSize_)
+        output = {std::min(output.width, systemSize_->width), std::min(output.height, systemSize_->height)};
 
     // The picture to show: the screen, and the line editor's cursor on it.
     bool full = windowChanged_ || !shownValid_;

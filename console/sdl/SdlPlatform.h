@@ -102,6 +102,7 @@ private:
     std::optional<std::uint64_t> shown_;
     bool cursorShown_ = false;  // the last picture was asked for with the cursor
     bool windowChanged_ = true;
+    std::optional<PixelSize> systemSize_;  // the window's size as the window system has it
     Nanos lastRender_ = 0;
     Nanos renderCost_ = 0;
     bool rendered_ = false;

@@ -3,7 +3,8 @@
 against the headless console's picture, checks the blinking cursor, and presses the
 window's close button as a window manager would.
 
-  sdl_window.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--timeout S] [--save FILE]
+  sdl_window.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--size WxH] [--timeout S]
+                [--save FILE]
   sdl_window.py blink WID EXPECTED.ppm X0,Y0,X1,Y1 R,G,B
   sdl_window.py first-frame - TIMEOUT
   sdl_window.py drawn WID TIMEOUT
@@ -11,7 +12,8 @@ window's close button as a window manager would.
 
 Coordinates are mode pixels, both corners included. The picture fills the largest 4:3
 rectangle of the window, centred, with black around it; the window pixel at the centre of
-every mode pixel must show that pixel's colour exactly.
+every mode pixel must show that pixel's colour exactly. With --size the window must also
+have that size (as the X server has it).
 """
 
 import sys
@@ -136,7 +138,7 @@ def main(argv):
 
     if command == "match":
         expected = read_ppm(argv[3])
-        ignore, timeout, save = None, 10.0, None
+        ignore, timeout, save, size = None, 10.0, None, None
         rest = argv[4:]
         while rest:
             if rest[0] == "--ignore":
@@ -145,6 +147,8 @@ def main(argv):
                 timeout = float(rest[1])
             elif rest[0] == "--save":
                 save = rest[1]
+            elif rest[0] == "--size":
+                size = tuple(int(v) for v in rest[1].split("x"))
             else:
                 raise SystemExit(f"unknown option {rest[0]}")
             rest = rest[2:]
@@ -152,6 +156,9 @@ def main(argv):
         while True:
             capture = Capture(window)
             problems = compare(capture, expected, ignore)
+            if size and (capture.width, capture.height) != size:
+                problems.insert(0, f"the window is {capture.width} x {capture.height}, "
+                                   f"not {size[0]} x {size[1]}")
             if not problems:
                 return 0
             if time.monotonic() >= deadline:

@@ -3,8 +3,9 @@
 # real program there, types keys into its window with xdotool and holds every capture of
 # the window against the headless console's picture for the same keys (zaldor-replay).
 # Also: the blinking cursor of the line editor, black bars in a window that is not 4:3,
-# idle CPU while the program waits, the close button, SIGTERM and SIGINT, and the
-# message without a display.
+# idle CPU while the program waits, F11 and Alt+Enter with no window manager (the picture
+# never clipped) and under openbox (full screen and back, the picture whole each time), the
+# close button, SIGTERM and SIGINT, and the message without a display.
 #
 # usage: sdl_window.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -23,9 +24,11 @@ require_x_tools "the window test"
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 game_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -99,6 +102,15 @@ key Down
 key Down
 type s
 line VEZ SIRKY"
+# The command line part typed, one more letter each time the window has been toggled.
+for typed in "VEZ S" "VEZ SI" "VEZ SIR" "VEZ SIRK"; do
+  expect "typed-${typed// /_}" "key Enter
+key Down
+key Down
+key Down
+type s
+type $typed"
+done
 # The last credit screen (320 x 200): the latest picture in that mode.
 credits_found=
 for t in $(seq 1 60); do
@@ -150,13 +162,24 @@ echo "ok: the line editor's cursor blinks"
 idle "the line editor waits"
 
 # F11 and Alt+Enter belong to the window and never reach the program: an Enter among
-# them would end the line after VEZ. (Without a window manager full screen is only a
-# resize, and SDL's idea of the window's size may end up stale; the resize after them
-# sets it straight.)
+# them would end the line. Without a window manager nothing grants full screen and the
+# window keeps its size, while SDL takes it to be the screen's: the picture fits the
+# window's real size all the same, never clipped. After each toggle a letter of the command
+# is typed: the picture that shows it was drawn after the toggle.
 xdotool type --delay 20 "VEZ"
-xdotool key F11 F11 alt+Return alt+Return
-sleep 0.5
-xdotool type --delay 20 " SIRKY"
+text_shows 'Co udelas ted \? VEZ' || fail "the line editor does not show VEZ: $(cat "$work/screen.txt")"
+after=(" S" I R K)
+toggles=(F11 F11 alt+Return alt+Return)
+typed=VEZ
+for i in 0 1 2 3; do
+  xdotool key "${toggles[$i]}"
+  xdotool type --delay 20 "${after[$i]}"
+  typed+=${after[$i]}
+  at=$((144 + 8 * ${#typed}))
+  match "typed-${typed// /_}" "$typed after ${toggles[$i]} with no window manager: the picture whole in the window" \
+    --ignore "$at,112,$((at + 7)),125" --size 1280x960
+done
+xdotool type --delay 20 "Y"
 xdotool key Return
 xdotool windowsize --sync "$wid" 1400 1050
 match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
@@ -179,5 +202,22 @@ for signal in TERM INT; do
   xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null && fail "the window stays after SIG$signal"
   echo "ok: SIG$signal ends the program with status 0"
 done
+
+# --- Under a window manager (openbox), full screen is granted and taken back. ------------
+start_window_manager
+"$game" >"$work/game.out" 2>"$work/game.err" &
+game_pid=$!
+find_window || fail "no window under openbox: $(cat "$work/game.err")"
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+match title "the title's last scene in a framed window of 1280 x 960" --size 1280x960 --timeout 60
+for toggle in F11 alt+Return; do
+  xdotool key "$toggle"
+  match title "$toggle under openbox: full screen, the picture whole" --size 1600x1200
+  xdotool key "$toggle"
+  match title "$toggle again under openbox: the window of 1280 x 960 again, the picture whole" --size 1280x960
+done
+"${window_helper[@]}" close "$wid"
+end_status 5
+[ "$status" = 0 ] || fail "under openbox the close button gives status $status, not 0"
 
 echo "PASS"

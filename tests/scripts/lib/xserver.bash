@@ -25,3 +25,18 @@ start_xvfb() {
   unset WAYLAND_DISPLAY
   export SDL_AUDIODRIVER=dummy
 }
+
+# Starts a window manager (openbox) on the X server, so that the window is framed and its
+# requests for full screen are granted. Sets $wm_pid; the sourcing script kills it.
+start_window_manager() {
+  command -v openbox >/dev/null 2>&1 || fail "openbox is missing (Debian openbox)"
+  command -v xprop >/dev/null 2>&1 || fail "xprop is missing (Debian x11-utils)"
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "openbox does not start: $(cat "$work/openbox.log")"
+}
