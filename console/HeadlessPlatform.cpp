@@ -21,10 +21,31 @@ constexpr std::chrono::milliseconds shellQuiet{30};
 constexpr std::chrono::milliseconds shellLookPeriod{5};
 // How long what is left of the interpreter's session may take to end on the hang-up.
 constexpr std::chrono::milliseconds shellEndGrace{300};
-}
+
+class ListedKeys : public KeySchedule {
+public:
+    explicit ListedKeys(std::vector<ScheduledKey> keys) : keys_(std::move(keys)) {}
+    std::optional<ScheduledKey> next() const override {
+        if (next_ >= keys_.size()) return std::nullopt;
+        return keys_[next_];
+    }
+    void take() override { ++next_; }
+
+private:
+    std::vector<ScheduledKey> keys_;
+    std::size_t next_ = 0;
+};
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform(std::vector<ScheduledKey> schedule, TimeOfDay start)
-    : schedule_(std::move(schedule)), start_(start) {
+    : ownSchedule_(std::make_unique<ListedKeys>(std::move(schedule))),
+      schedule_(ownSchedule_.get()),
+      start_(start) {
+    beat();
+}
+
+HeadlessPlatform::HeadlessPlatform(KeySchedule& schedule, TimeOfDay start)
+    : schedule_(&schedule), start_(start) {
     beat();
 }
 
@@ -34,12 +55,19 @@ void HeadlessPlatform::beat() {
                          .count());
 }
 
-void HeadlessPlatform::present(const ScreenModel& screen, bool) { screen_ = &screen; }
+void HeadlessPlatform::present(const ScreenModel& screen, bool waiting) {
+    screen_ = &screen;
+    // While the program draws, a key whose time has come goes into the queue at once; before
+    // a wait, the wait itself presses it.
+    if (!waiting) pressDueKeys(clock_);
+}
 
 void HeadlessPlatform::press() {
     KeyQueue& keys = this->keys();
     if (beforeKey_ && screen_) beforeKey_(next_, *screen_);
-    const ScheduledKey& scheduled = schedule_[next_++];
+    const ScheduledKey scheduled = *schedule_->next();
+    schedule_->take();
+    ++next_;
     lastPress_ = clock_;
     if (scheduled.modifier)
         keys.noteModifierPress();
@@ -47,15 +75,29 @@ void HeadlessPlatform::press() {
         keys.push(scheduled.key);
 }
 
+Nanos HeadlessPlatform::dueTime(const ScheduledKey& key) const {
+    return std::max(clock_, lastPress_ + key.waitBefore);
+}
+
+void HeadlessPlatform::pressDueKeys(Nanos when) {
+    for (auto key = schedule_->next(); key && key->atTime && dueTime(*key) <= when;
+         key = schedule_->next()) {
+        advanceTo(dueTime(*key));
+        press();
+    }
+}
+
 void HeadlessPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     beat();
     KeyQueue& keys = this->keys();
-    if (!scheduleDone()) {
-        // A scripted key comes when the queue is empty; a pause without a time limit takes
-        // it even with keys pending, since nothing else could end it.
-        const bool mayPress = keys.empty() || (kind == WaitKind::Pause && !deadline);
+    if (const auto key = schedule_->next()) {
+        // A key at a time comes at its time. Any other scripted key comes when the queue is
+        // empty; a pause without a time limit takes it even with keys pending, since nothing
+        // else could end it.
+        const bool mayPress =
+            key->atTime || keys.empty() || (kind == WaitKind::Pause && !deadline);
         if (mayPress || !deadline) {
-            const Nanos due = std::max(clock_, lastPress_ + schedule_[next_].waitBefore);
+            const Nanos due = dueTime(*key);
             if (!deadline || due <= *deadline) {
                 advanceTo(due);
                 press();
@@ -150,6 +192,7 @@ void HeadlessPlatform::waitForMusic() {
     const Nanos end = tickTime(ticksDone_ + currentTicks_);
     Nanos target = tickTime(ticksDone_ + currentTicks_ - 1);
     if (target <= clock_) target = end;
+    pressDueKeys(target);
     advanceTo(target);
 }
 
@@ -201,9 +244,9 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
         std::optional<Clock::time_point> wake = session->deadline();
         auto earliest = [&wake](Clock::time_point when) { wake = wake ? std::min(*wake, when) : when; };
 
-        if (!scheduleDone() && schedule_[next_].waitBefore > 0) {
+        if (const auto next = schedule_->next(); next && next->waitBefore > 0) {
             beat();  // the script waits, not the interpreter
-            const Nanos wait = schedule_[next_].waitBefore;
+            const Nanos wait = next->waitBefore;
             const Clock::time_point due = handed + std::chrono::nanoseconds(wait);
             if (t >= due) {
                 advanceTo(std::max(clock_, lastPress_ + wait));

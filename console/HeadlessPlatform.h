@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <sys/types.h>
 #include <string>
 #include <vector>
@@ -13,12 +15,26 @@
 
 namespace zaldor {
 
-// A key of the schedule: pressed when the program waits for input with an empty queue and
-// `waitBefore` virtual nanoseconds have passed since the previous scheduled key.
+// A key of the schedule. A key `atTime` is pressed when `waitBefore` virtual nanoseconds
+// have passed since the previous scheduled key, whatever the program is doing then: it goes
+// into the queue at that moment, as a key typed on a keyboard would. Any other key is
+// pressed when the program waits for input with an empty queue and `waitBefore` has passed.
 struct ScheduledKey {
     KeyPress key;
     bool modifier = false;  // a lone Shift, Ctrl or Alt
     Nanos waitBefore = 0;
+    bool atTime = false;
+};
+
+// Where the scheduled keys come from, in order, one at a time, so that a long schedule
+// need not be laid out key by key.
+class KeySchedule {
+public:
+    virtual ~KeySchedule() = default;
+    // The key to press next; nothing once the schedule has run out.
+    virtual std::optional<ScheduledKey> next() const = 0;
+    // Moves past the key that `next` gave.
+    virtual void take() = 0;
 };
 
 // Thrown when the program waits without a time limit and the schedule has run out.
@@ -28,6 +44,8 @@ class HeadlessPlatform : public Platform {
 public:
     explicit HeadlessPlatform(std::vector<ScheduledKey> schedule = {},
                               TimeOfDay start = TimeOfDay{10, 0, 0, 0});
+    // Keys from `schedule`, which must outlive the platform.
+    explicit HeadlessPlatform(KeySchedule& schedule, TimeOfDay start = TimeOfDay{10, 0, 0, 0});
 
     // Called just before scheduled key `index` (from 0) is pressed.
     void onBeforeKey(std::function<void(std::size_t index, const ScreenModel& screen)> callback) {
@@ -44,7 +62,7 @@ public:
     void advanceTo(Nanos when);
 
     std::size_t keysPressed() const { return next_; }
-    bool scheduleDone() const { return next_ >= schedule_.size(); }
+    bool scheduleDone() const { return !schedule_->next(); }
     const ScreenModel* lastScreen() const { return screen_; }
     // Real steady-clock nanoseconds of the last wait, for a watchdog in another thread.
     const std::atomic<std::int64_t>& heartbeat() const { return heartbeat_; }
@@ -68,11 +86,15 @@ public:
 private:
     void beat();
     void press();
+    // Presses, each at its own time, the keys at a time that are due by `when`.
+    void pressDueKeys(Nanos when);
+    Nanos dueTime(const ScheduledKey& key) const;
     void takeRecord(Nanos at);
     void log(Nanos at, const std::string& what);
     Nanos tickTime(std::int64_t ticks) const;
 
-    std::vector<ScheduledKey> schedule_;
+    std::unique_ptr<KeySchedule> ownSchedule_;
+    KeySchedule* schedule_;
     std::size_t next_ = 0;
     Nanos lastPress_ = 0;
     Nanos clock_ = 0;

@@ -156,6 +156,8 @@ void LineEditor::pressExtended(std::uint8_t key) {
 
 LineEditor::Status LineEditor::press(ScreenModel& screen, KeyPress key) {
     if (status_ != Status::Editing) return status_;
+    const std::string before = line_;
+    const std::size_t positionBefore = position_;
     if (key.isExtended()) {
         pressExtended(key.scan);
     } else if (key.code == keys::Enter) {
@@ -177,8 +179,10 @@ LineEditor::Status LineEditor::press(ScreenModel& screen, KeyPress key) {
     } else if (key.code >= 32) {
         type(static_cast<char>(key.code));
     }
-    // Other control codes are ignored.
-    redraw(screen);
+    // Other control codes are ignored. A key that changes nothing (one past the limit, say)
+    // leaves the picture as it stands.
+    if (line_ != before || position_ != positionBefore || drawnLength_ != line_.size())
+        redraw(screen);
     return status_;
 }
 

@@ -1,12 +1,13 @@
 // zaldor-replay: plays the real program on the headless console with keys from a script
 // and prints what a player would see, read from the pixels.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iostream>
-#include <sstream>
+#include <fcntl.h>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 #include "tools/replay/Replay.h"
 
@@ -21,10 +22,32 @@ void usage() {
         stderr);
 }
 
+// Reads all of a file ("-": standard input); the system's reason when it cannot.
+std::optional<std::string> readAll(const std::string& path, std::string& text) {
+    const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::strerror(errno);
+    char buffer[65536];
+    std::optional<std::string> error;
+    for (;;) {
+        const ssize_t got = read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            text.append(buffer, static_cast<std::size_t>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            error = std::strerror(errno);
+            break;
+        }
+    }
+    if (fd != STDIN_FILENO) close(fd);
+    return error;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     zaldor::ReplayOptions options;
+    options.keepSound = false;  // the log is only ever written to a file
     std::string scriptPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -44,7 +67,8 @@ int main(int argc, char** argv) {
         else if (arg == "--skip-title") options.skipTitle = true;
         else if (arg == "-h" || arg == "--help") { usage(); return 0; }
         else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            std::fprintf(stderr, "zaldor-replay: unknown option %s\n", arg.c_str());
+            std::fprintf(stderr, "zaldor-replay: unknown option %s\n",
+                         zaldor::printable(arg, 60).c_str());
             usage();
             return 2;
         } else if (scriptPath.empty()) scriptPath = arg;
@@ -55,37 +79,51 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::string script;
-    if (scriptPath == "-") {
-        std::ostringstream in;
-        in << std::cin.rdbuf();
-        script = in.str();
-    } else {
-        std::ifstream file(scriptPath, std::ios::binary);
-        if (!file) {
-            std::fprintf(stderr, "zaldor-replay: cannot read %s\n", scriptPath.c_str());
-            return 2;
-        }
-        std::ostringstream in;
-        in << file.rdbuf();
-        script = in.str();
-    }
-
-    std::vector<zaldor::ScriptKey> keys;
-    try {
-        keys = zaldor::parseScript(script);
-    } catch (const zaldor::ScriptError& error) {
-        std::fprintf(stderr, "zaldor-replay: %s: %s\n", scriptPath.c_str(), error.what());
+    // Files opened later must not take the place of a closed standard output.
+    const bool outputClosed = fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
+    if (outputClosed && open("/dev/null", O_WRONLY) != STDOUT_FILENO) {
+        std::fputs("zaldor-replay: cannot write the output: standard output is closed\n", stderr);
         return 2;
     }
 
+    const std::string shownPath = scriptPath == "-" ? "standard input" : zaldor::printable(scriptPath, 200);
+    std::string script;
+    if (const auto error = readAll(scriptPath, script)) {
+        std::fprintf(stderr, "zaldor-replay: cannot read %s: %s\n", shownPath.c_str(), error->c_str());
+        return 2;
+    }
+
+    zaldor::Script keys;
+    try {
+        keys = zaldor::readScript(script);
+    } catch (const zaldor::ScriptError& error) {
+        std::fprintf(stderr, "zaldor-replay: %s: %s\n", shownPath.c_str(), error.what());
+        return 2;
+    }
+    std::string().swap(script);
+
+    // The screens go out as they are made; a failed write is reported once, at the end.
+    int writeError = outputClosed ? EBADF : 0;
+    options.print = [&writeError](std::string_view text) {
+        if (writeError == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            writeError = errno ? errno : EIO;
+    };
+    auto outputWritten = [&writeError, &options] {
+        if (!options.text && !options.textEach) return true;
+        if (writeError == 0 && std::fflush(stdout) != 0) writeError = errno ? errno : EIO;
+        if (writeError == 0) return true;
+        std::fprintf(stderr, "zaldor-replay: cannot write the output: %s\n",
+                     writeError == EBADF ? "standard output is closed" : std::strerror(writeError));
+        return false;
+    };
+
     try {
         const zaldor::ReplayResult result = zaldor::runReplay(keys, options);
-        std::fwrite(result.output.data(), 1, result.output.size(), stdout);
-        std::fflush(stdout);
-        if (!result.error.empty()) std::fprintf(stderr, "zaldor: %s\n", result.error.c_str());
+        if (!outputWritten()) return 2;
+        if (!result.error.empty())
+            std::fprintf(stderr, "zaldor: %s\n", zaldor::printable(result.error, 400).c_str());
         return result.status;
-    } catch (const std::exception& error) {
+    } catch (const zaldor::OutputError& error) {
         std::fprintf(stderr, "zaldor-replay: %s\n", error.what());
         return 2;
     }

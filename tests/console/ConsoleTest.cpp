@@ -12,6 +12,8 @@ constexpr Nanos second = 1'000'000'000;
 
 ScheduledKey at(Nanos wait, KeyPress key) { return ScheduledKey{key, false, wait}; }
 ScheduledKey modifierAt(Nanos wait) { return ScheduledKey{KeyPress{}, true, wait}; }
+// A key pressed at its time, whatever the program is doing then.
+ScheduledKey timed(Nanos wait, KeyPress key) { return ScheduledKey{key, false, wait, true}; }
 
 TEST(PauseTicks, EighteenPointTwoHertzRounded) {
     const struct { int seconds, ticks; } cases[] = {{0, 0}, {1, 18}, {2, 36}, {3, 55}, {5, 91}, {10, 182}};
@@ -99,6 +101,48 @@ TEST(KeyReads, PollMovesTheVirtualClockToTheNextKey) {
     Console console(platform);
     EXPECT_EQ(console.pollKey(), "s");
     EXPECT_EQ(platform.now(), 7 * second);
+}
+
+TEST(ScheduledKeys, AKeyAtItsTimeComesThenEvenWithKeysQueued) {
+    // With a key already queued, only a key at its time ends the pause; the other waits
+    // for an empty queue, after the pause.
+    const double fullPause = 91 * 65536.0 / 1193180.0;
+    const struct { bool atTime; double end; std::size_t queued; } cases[] = {
+        {true, 2.0, 2}, {false, fullPause, 1}};
+    for (const auto& c : cases) {
+        ScheduledKey key = at(2 * second, KeyPress::character('b'));
+        key.atTime = c.atTime;
+        HeadlessPlatform platform({key});
+        Console console(platform);
+        console.keys().push(KeyPress::character('a'));
+        console.pauseSeconds(5);
+        EXPECT_NEAR(static_cast<double>(platform.now()) / second, c.end, 1e-6) << c.atTime;
+        EXPECT_EQ(console.keys().size(), c.queued) << c.atTime;
+        EXPECT_EQ(console.waitKey(), "a") << c.atTime;  // in the order they came
+    }
+}
+
+TEST(ScheduledKeys, KeysAtTheirTimesComeWhileATuneIsHandedOverAndWhileDrawing) {
+    HeadlessPlatform platform({timed(second / 4, KeyPress::character('a')),
+                               timed(second / 2, KeyPress::character('b')),
+                               timed(second, KeyPress::character('c')),
+                               timed(0, KeyPress::character('d')),
+                               at(0, KeyPress::character('e'))});
+    std::vector<Nanos> times;
+    platform.onBeforeKey([&](std::size_t, const ScreenModel&) { times.push_back(platform.now()); });
+    Console console(platform);
+    console.setScreenMode(ScreenMode::Graphics640x350);
+    console.playMusic("MFT120L4CD");  // one second, played through
+    EXPECT_EQ(times, (std::vector<Nanos>{second / 4, 3 * second / 4}));
+    console.pauseSeconds(5);  // cut short by c
+    EXPECT_EQ(platform.now(), 7 * second / 4);
+    // Drawing: the key due at this very moment goes in; the last one waits for a wait.
+    console.printText("x", false);
+    EXPECT_EQ(times.size(), 4u);
+    ASSERT_EQ(console.keys().size(), 4u);
+    for (const char* key : {"a", "b", "c", "d"}) EXPECT_EQ(console.waitKey(), key);
+    EXPECT_EQ(times.size(), 4u);
+    EXPECT_EQ(console.waitKey(), "e");
 }
 
 TEST(ReadLine, ReturnsTheConvertedLine) {

@@ -262,6 +262,30 @@ TEST(TitleSequence, AKeyDuringACreditPauseCutsItShortAndStaysQueued) {
     EXPECT_NEAR(enter.seconds, cut.seconds, 1e-6);
 }
 
+TEST(TitleSequence, AKeyAfterAWaitComesAtItsTime) {
+    // At 2.5 s the logo is drawn to its tune; the key comes then, not at the next pause.
+    const Played early = run("wait 2.5\ntype x\n", titleOnly);
+    ASSERT_EQ(early.keyTimes.size(), 1u);
+    EXPECT_NEAR(early.keyTimes[0], 2.5, 1e-9);
+
+    // Two keys typed during the credits, each at its time, reach the menu in order: the
+    // end of the title reads the first, waits for one more press (a Shift) and leaves the
+    // second to the menu.
+    const struct { const char* script; bool game; } typed[] = {
+        {"wait 7\ntype x\nwait 0.5\ntype s\nkey Shift\n", true},
+        {"wait 7\ntype s\nwait 0.5\ntype x\nkey Shift\n", false},
+    };
+    for (const auto& t : typed) {
+        const Played menu = run(t.script, wholeProgram);
+        ASSERT_EQ(menu.keyTimes.size(), 3u) << t.script;
+        EXPECT_NEAR(menu.keyTimes[0], 7.0, 1e-9) << t.script;
+        EXPECT_NEAR(menu.keyTimes[1], 7.5, 1e-9) << t.script;
+        EXPECT_TRUE(menu.result.waiting) << t.script;
+        EXPECT_EQ(menu.shows("Co udelas ted ?"), t.game) << t.script;
+        EXPECT_EQ(menu.showsMenu(), !t.game) << t.script;
+    }
+}
+
 TEST(TitleSequence, KeysTypedDuringItReachTheMenuInOrder) {
     // Typed before any pause began: they end none of them, and the end reads the first.
     auto typedEarly = [](std::vector<KeyPress> keys) {

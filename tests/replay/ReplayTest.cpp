@@ -84,6 +84,48 @@ TEST(Script, BadLinesNameTheirLineNumber) {
     }
 }
 
+TEST(Script, AKeyAfterAWaitIsPressedAtItsTime) {
+    // Only the first key after a wait, which carries over comments and empty lines.
+    const auto keys = parseScript("wait 0\nkey Enter\ntype ab\n# x\nwait 1\n\ntype\nwait 0.5\nkey Up\n");
+    ASSERT_EQ(keys.size(), 4u);
+    const bool atTime[] = {true, false, false, true};
+    for (std::size_t i = 0; i < keys.size(); ++i) EXPECT_EQ(keys[i].atTime, atTime[i]) << i;
+    EXPECT_DOUBLE_EQ(keys[3].waitBefore, 1.5);
+    EXPECT_EQ(keys[3].lineNumber, 9);
+}
+
+TEST(Script, ALongLineIsKeptOnceAndShownCut) {
+    const std::string text(1'000'000, 'a');
+    const Script script = readScript("line " + text + "\nkey Up\n");
+    ASSERT_EQ(script.lines.size(), 2u);
+    EXPECT_EQ(script.lines[0].keyCount(), text.size() + 1);
+    EXPECT_EQ(script.lines[0].keyAt(text.size()), KeyPress::character(13));
+    EXPECT_EQ(script.lines[0].shown, "line " + std::string(55, 'a') + "...");
+    EXPECT_EQ(script.lines[1].keyAt(0), KeyPress::extended(72));
+}
+
+TEST(Script, OutsideTextIsPrintedSafely) {
+    const struct { std::string_view text; std::size_t limit; const char* shown; } cases[] = {
+        {"key \x1b]0;X\x07", 60, "key \\x1b]0;X\\x07"},
+        {"\x7f\t", 60, "\\x7f\\x09"},
+        {"\xff\xc3", 60, "\\xff\\xc3"},                     // not UTF-8, cut short
+        {"\xc0\xaf \xed\xa0\x80", 60, "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, a surrogate
+        {"\xc2\x9b" "1m", 60, "\\xc2\\x9b1m"},            // a control code of the upper half
+        {"\xe2\x96\x92 \xc3\xa9", 60, "\xe2\x96\x92 \xc3\xa9"},  // letters stay
+        {"abcdef", 3, "abc..."},
+        {"\xe2\x96\x92\xe2\x96\x92", 1, "\xe2\x96\x92..."},
+        {"abc", 3, "abc"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(printable(c.text, c.limit), c.shown) << c.shown;
+    // A script's error message quotes what it could not read that way.
+    try {
+        parseScript("key \x1b]0;X\x07\n");
+        ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+        EXPECT_EQ(std::string(error.what()), "line 1: unknown key name \"\\x1b]0;X\\x07\"");
+    }
+}
+
 // A small program: a prompt, a line, and what it read printed back in colour 12.
 void echoProgram(Console& console) {
     console.setScreenMode(ScreenMode::Graphics640x350);
@@ -173,6 +215,53 @@ TEST(Replay, WritesPngFiles) {
         file.read(magic, 8);
         EXPECT_EQ(std::string(magic + 1, 3), "PNG") << path;
     }
+}
+
+TEST(Replay, AnyErrorOfTheProgramEndsItWithStatusSeventy) {
+    const struct { const char* what; ProgramEntry entry; } cases[] = {
+        {"a broken table", [](Console&) { throw std::logic_error("the world holds 3 rooms"); }},
+        {"a console error", [](Console& console) { console.pauseSeconds(-1); }},
+        {"no memory", [](Console&) { throw std::bad_alloc(); }},
+    };
+    for (const auto& c : cases) {
+        const ReplayResult result = runReplay("type a\n", ReplayOptions{}, c.entry);
+        EXPECT_EQ(result.status, 70) << c.what;
+        EXPECT_FALSE(result.error.empty()) << c.what;
+    }
+    EXPECT_EQ(runReplay("", ReplayOptions{}, [](Console&) { throw std::logic_error("no variant"); }).error,
+              "no variant");
+}
+
+TEST(Replay, AFileThatCannotBeWrittenIsAnOutputError) {
+    const std::string missing = ::testing::TempDir() + "/no-such-dir/";
+    ReplayOptions png, pngEach, sound;
+    png.png = missing + "end.png";
+    pngEach.pngEach = missing;
+    sound.sound = missing + "sound.txt";
+    for (const ReplayOptions* options : {&png, &pngEach, &sound}) {
+        try {
+            runReplay("line a\n", *options, echoProgram);
+            ADD_FAILURE() << "no error";
+        } catch (const OutputError& error) {
+            EXPECT_NE(std::string(error.what()).find("cannot write " + missing), std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+TEST(Replay, ScreensGoOutAsTheyAreMade) {
+    ReplayOptions options;
+    options.textEach = true;
+    std::vector<std::string> printed;
+    options.print = [&printed](std::string_view text) { printed.emplace_back(text); };
+    const ReplayResult result = runReplay("line hi\n", options, echoProgram);
+    EXPECT_TRUE(result.output.empty());
+    ASSERT_FALSE(printed.empty());
+    EXPECT_EQ(printed.front(), "--- key 1: line hi");
+    std::string all;
+    for (const std::string& part : printed) all += part;
+    EXPECT_NE(all.find("--- end: waiting for input\n"), std::string::npos);
+    EXPECT_NE(all.find("[hi]"), std::string::npos);
 }
 
 TEST(ReplayDeathTest, AProgramThatNeitherWaitsNorEndsStopsWithStatusFour) {

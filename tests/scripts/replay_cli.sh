@@ -20,4 +20,52 @@ out=$(printf '' | "$replay" --text - 2>&1); status=$?
 check "an empty script ends waiting for input with status 3" '[ $status = 3 ]'
 check "the final screen is printed" '[[ $out == "--- end: waiting for input"* ]]'
 
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Bad input: what cannot be read, and bytes that a terminal would act on.
+out=$("$replay" "$work" 2>&1); status=$?
+check "a directory as the script stops with status 2" '[ $status = 2 ]'
+check "a directory cannot be read" '[[ $out == *"cannot read"* ]]'
+out=$("$replay" "$work/none" 2>&1); status=$?
+check "a missing script stops with status 2" '[ $status = 2 ] && [[ $out == *"cannot read"* ]]'
+
+printf 'key \033]0;X\007\ntype \377\n' >"$work/raw.keys"
+"$replay" "$work/raw.keys" 2>"$work/raw.err"; status=$?
+check "a control byte in a key name is a bad script" '[ $status = 2 ]'
+check "the message shows the control bytes escaped" 'grep -qF '"'"'\x1b]0;X\x07'"'"' "$work/raw.err"'
+check "the message holds no control byte" '! LC_ALL=C grep -q "[[:cntrl:]]" <(tr -d "\n" <"$work/raw.err")'
+"$replay" --bogus$'\033'c - </dev/null 2>"$work/raw.err"
+check "an unknown option is shown escaped" 'grep -qF "bogus\x1bc" "$work/raw.err"'
+
+# The output that cannot be written.
+out=$(printf 'type x\n' | "$replay" --text - 2>&1 >/dev/full); status=$?
+check "a full disk for the output stops with status 2" '[ $status = 2 ]'
+check "it says the output could not be written" '[[ $out == *"cannot write the output"* ]]'
+out=$(printf 'type x\n' | "$replay" --text - 2>&1 >&-); status=$?
+check "a closed standard output stops with status 2" '[ $status = 2 ]'
+check "it says so" '[[ $out == *"cannot write the output"* ]]'
+out=$(printf '' | "$replay" --png "$work/none/x.png" - 2>&1); status=$?
+check "a picture that cannot be written stops with status 2" '[ $status = 2 ] && [[ $out == *"cannot write"*"x.png"* ]]'
+
+# A line of five million characters: typed into the game's line, it finishes with memory
+# that does not grow with the square of the line (peak in kilobytes; the aim is 100 MB).
+# Its address space is held to 2 GB, so that a fault fails here rather than fill the machine.
+{ printf 'type x\ntype s\nline '; head -c 5000000 /dev/zero | tr '\0' a; printf '\n'; } >"$work/long.keys"
+peak=$(python3 -c '
+import resource, subprocess, sys
+limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+status = subprocess.run([sys.argv[1], "--text", sys.argv[2]], stdout=subprocess.DEVNULL,
+                        preexec_fn=limit).returncode
+print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$replay" "$work/long.keys")
+echo "a line of 5,000,000 characters: status and peak KB: $peak"
+check "it ends waiting for input" '[ "${peak% *}" = 3 ]'
+check "its memory stays within 200 MB" '[ "${peak#* }" -lt 200000 ]'
+
+# --text-each: a header per key, of bounded length however long the line.
+{ printf 'line '; head -c 3000 /dev/zero | tr '\0' a; printf '\n'; } >"$work/each.keys"
+"$replay" --text-each "$work/each.keys" >"$work/each.out" 2>/dev/null
+check "each key of the line has its header" '[ "$(grep -c "^--- key" "$work/each.out")" = 3001 ]'
+check "no header is longer than 100 bytes" '! grep "^--- key" "$work/each.out" | grep -q ".\{101\}"'
+
 exit $fail

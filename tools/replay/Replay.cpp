@@ -5,7 +5,10 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -61,34 +64,87 @@ private:
     std::thread thread_;
 };
 
+// The keys of a script, taken line by line.
+class ScriptKeys : public KeySchedule {
+public:
+    explicit ScriptKeys(const Script& script) : lines_(script.lines) {}
+
+    std::optional<ScheduledKey> next() const override {
+        if (line_ >= lines_.size()) return std::nullopt;
+        const ScriptLine& line = lines_[line_];
+        ScheduledKey key;
+        key.key = line.keyAt(index_);
+        key.modifier = line.typed.empty() && line.modifier;
+        if (index_ == 0) {
+            key.waitBefore = static_cast<Nanos>(std::llround(line.waitBefore * 1e9));
+            key.atTime = line.atTime;
+        }
+        return key;
+    }
+    void take() override {
+        if (++index_ >= lines_[line_].keyCount()) {
+            ++line_;
+            index_ = 0;
+        }
+    }
+    // The line of the key that `next` gives.
+    const ScriptLine& line() const { return lines_[line_]; }
+
+private:
+    const std::vector<ScriptLine>& lines_;
+    std::size_t line_ = 0;
+    std::size_t index_ = 0;
+};
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
 }  // namespace
 
-ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& options,
-                       const ProgramEntry& entry) {
-    std::vector<ScheduledKey> schedule;
-    schedule.reserve(keys.size());
-    for (const ScriptKey& key : keys)
-        schedule.push_back(ScheduledKey{key.key, key.modifier,
-                                        static_cast<Nanos>(std::llround(key.waitBefore * 1e9))});
+OutputError OutputError::writing(const std::string& path) {
+    const int error = errno;
+    return OutputError("cannot write " + printable(path, 200) +
+                       (error ? std::string(": ") + std::strerror(error) : std::string()));
+}
 
+ReplayResult runReplay(const Script& script, const ReplayOptions& options,
+                       const ProgramEntry& entry) {
     ReplayResult result;
-    HeadlessPlatform platform(std::move(schedule));
+    ScriptKeys schedule(script);
+    HeadlessPlatform platform(schedule);
     Console console(platform);
 
-    auto dump = [&](const std::string& header, const ScreenModel& screen) {
-        result.output += header + "\n";
-        result.output += screenText(screen);
+    auto print = [&](std::string_view text) {
+        if (options.print)
+            options.print(text);
+        else
+            result.output += text;
+    };
+    auto dump = [&](std::string_view header, const ScreenModel& screen) {
+        print(header);
+        print("\n");
+        print(screenText(screen));
         if (options.colours) {
-            result.output += "--- colours\n";
-            result.output += screenColours(screen);
+            print("--- colours\n");
+            print(screenColours(screen));
         }
     };
     platform.onBeforeKey([&](std::size_t index, const ScreenModel& screen) {
         if (options.textEach)
-            dump("--- key " + std::to_string(index + 1) + ": " + keys[index].line, screen);
+            dump("--- key " + std::to_string(index + 1) + ": " + schedule.line().shown, screen);
         if (!options.pngEach.empty()) writePng(screen, numbered(options.pngEach, index + 1));
     });
-    platform.onSound([&](const std::string& line) { result.soundLog.push_back(line); });
+
+    File sound(nullptr, &std::fclose);
+    if (!options.sound.empty()) {
+        sound.reset(std::fopen(options.sound.c_str(), "w"));
+        if (!sound) throw OutputError::writing(options.sound);
+        platform.onSound([&](const std::string& line) {
+            std::fputs(line.c_str(), sound.get());
+            std::fputc('\n', sound.get());
+        });
+    } else if (options.keepSound) {
+        platform.onSound([&](const std::string& line) { result.soundLog.push_back(line); });
+    }
 
     {
         Watchdog watchdog(platform, options.watchdogSeconds);
@@ -103,7 +159,10 @@ ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& 
         } catch (const InputExhausted&) {
             result.status = 3;
             result.waiting = true;
-        } catch (const ConsoleError& error) {
+        } catch (const OutputError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // Any error of the program itself, as the window reports it.
             result.status = 70;
             result.error = error.what();
         }
@@ -115,17 +174,19 @@ ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& 
                             : "--- end: exit " + std::to_string(result.status),
              console.screen());
     if (!options.png.empty()) writePng(console.screen(), options.png);
-    if (!options.sound.empty()) {
-        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(options.sound.c_str(), "w"), &std::fclose);
-        if (!file) throw std::runtime_error("cannot write " + options.sound);
-        for (const std::string& line : result.soundLog) std::fprintf(file.get(), "%s\n", line.c_str());
-    }
+    if (sound && (std::fflush(sound.get()) != 0 || std::ferror(sound.get())))
+        throw OutputError::writing(options.sound);
     return result;
+}
+
+ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& options,
+                       const ProgramEntry& entry) {
+    return runReplay(Script::of(keys), options, entry);
 }
 
 ReplayResult runReplay(std::string_view script, const ReplayOptions& options,
                        const ProgramEntry& entry) {
-    return runReplay(parseScript(script), options, entry);
+    return runReplay(readScript(script), options, entry);
 }
 
 }  // namespace zaldor

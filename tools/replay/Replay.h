@@ -17,8 +17,35 @@ struct ScriptKey {
     KeyPress key;          // a modifier press has code 0 and scan 0, see `modifier`
     bool modifier = false; // a lone Shift, Ctrl or Alt
     double waitBefore = 0; // virtual seconds after the previous key
+    bool atTime = false;   // a wait came before it: pressed at its time, whatever the program does
     std::string line;      // the script line it came from, for the headers
     int lineNumber = 0;
+};
+
+// One line of a script that presses keys, kept once however many keys it types, so that
+// a script takes memory in proportion to its length.
+struct ScriptLine {
+    std::string shown;     // the line from its directive on, as headers show it (see `printable`)
+    int number = 0;
+    std::string typed;     // the codes a `type` or `line` line types; empty for one `key`
+    KeyPress key;          // the key of a `key` line
+    bool modifier = false;
+    double waitBefore = 0; // before its first key, as in ScriptKey
+    bool atTime = false;   // for its first key
+
+    std::size_t keyCount() const { return typed.empty() ? 1 : typed.size(); }
+    KeyPress keyAt(std::size_t index) const {
+        return typed.empty() ? key : KeyPress::character(static_cast<std::uint8_t>(typed[index]));
+    }
+};
+
+struct Script {
+    std::vector<ScriptLine> lines;
+
+    // Each key of a list as a line of its own.
+    static Script of(const std::vector<ScriptKey>& keys);
+    // Every key on its own, each with a copy of its line.
+    std::vector<ScriptKey> keys() const;
 };
 
 class ScriptError : public std::runtime_error {
@@ -28,8 +55,22 @@ public:
     int lineNumber;
 };
 
-// Parses a script: type, line, key, wait; # comments; blank lines skipped.
+// A file that the run was asked to write could not be written.
+class OutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    // "cannot write PATH", with the system's reason when errno gives one.
+    static OutputError writing(const std::string& path);
+};
+
+// Reads a script: type, line, key, wait; # comments; blank lines skipped.
+Script readScript(std::string_view script);
+// The same, key by key.
 std::vector<ScriptKey> parseScript(std::string_view script);
+
+// Text from outside (a script, a path) made safe to print on a terminal: control bytes and
+// bytes that are not UTF-8 as \xNN, cut after `limit` characters with "...".
+std::string printable(std::string_view text, std::size_t limit = 60);
 
 struct ReplayOptions {
     bool text = false;      // print the final screen
@@ -37,7 +78,11 @@ struct ReplayOptions {
     bool colours = false;   // follow each printed screen with its colour grid
     std::string png;        // write the final screen as PNG
     std::string pngEach;    // write DIR/0001.png ... before each key
-    std::string sound;      // write the sound log
+    std::string sound;      // write the sound log to this file as it comes, instead of keeping it
+    bool keepSound = true;  // without `sound`: keep the log in ReplayResult::soundLog
+    // Where the printed screens go as they are made; without it they are kept in
+    // ReplayResult::output.
+    std::function<void(std::string_view)> print;
     double watchdogSeconds = 10;  // real seconds without a wait or an end: status 4
     bool skipTitle = false;  // the program starts at the main menu, as with zaldor --skip-title
 };
@@ -45,14 +90,18 @@ struct ReplayOptions {
 struct ReplayResult {
     int status = 0;          // the program's status; 3 when the script ran out while waiting
     bool waiting = false;    // the run ended at a wait for input
-    std::string output;      // the printed screens
-    std::vector<std::string> soundLog;  // one line per sound record
+    std::string output;      // the printed screens, unless ReplayOptions::print took them
+    std::vector<std::string> soundLog;  // one line per sound record, unless written to a file
     std::string error;       // a stop of the program with a message (status 70)
 };
 
 using ProgramEntry = std::function<void(Console&)>;
 
-// Runs `entry` (by default the program's real entry) on the headless console.
+// Runs `entry` (by default the program's real entry) on the headless console. Any error
+// of the program ends it with status 70; a file the options name that cannot be written
+// throws OutputError.
+ReplayResult runReplay(const Script& script, const ReplayOptions& options,
+                       const ProgramEntry& entry = {});
 ReplayResult runReplay(const std::vector<ScriptKey>& keys, const ReplayOptions& options,
                        const ProgramEntry& entry = {});
 ReplayResult runReplay(std::string_view script, const ReplayOptions& options,
