@@ -18,7 +18,9 @@ void usage() {
         "usage: zaldor-replay [--text] [--text-each] [--colours] [--png FILE] [--png-each DIR]\n"
         "                     [--sound FILE] [--skip-title] SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
-        "'-' reads it from standard input.\n",
+        "'-' reads it from standard input. A key after a wait is pressed when its time comes.\n"
+        "Status: the program's own (70 for an error of its own), 3 when the keys run out while\n"
+        "it waits, 4 when it neither waits nor ends, 2 for a bad script or unwritable output.\n",
         stderr);
 }
 

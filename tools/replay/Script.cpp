@@ -208,7 +208,7 @@ Script Script::of(const std::vector<ScriptKey>& keys) {
     script.lines.reserve(keys.size());
     for (const ScriptKey& key : keys) {
         ScriptLine line;
-        line.shown = key.line;
+        line.shown = printable(key.line);
         line.number = key.lineNumber;
         line.key = key.key;
         line.modifier = key.modifier;
