@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <iterator>
 #include <poll.h>
+#include <unistd.h>
 
 #include "console/shell/Processes.h"
 #include "console/shell/ShellSession.h"
@@ -21,6 +26,71 @@ constexpr std::chrono::milliseconds shellQuiet{30};
 constexpr std::chrono::milliseconds shellLookPeriod{5};
 // How long what is left of the interpreter's session may take to end on the hang-up.
 constexpr std::chrono::milliseconds shellEndGrace{300};
+
+// The write end of the pipe that the signal catcher below writes to. A signal handler has
+// no other way to reach the program; it is set only while a SignalsEndTheSession lives.
+std::atomic<int> signalPipe{-1};
+
+void noteSignal(int signal) {
+    const int fd = signalPipe.load();
+    const auto number = static_cast<unsigned char>(signal);
+    if (fd >= 0) [[maybe_unused]] ssize_t n = ::write(fd, &number, 1);
+}
+
+// While the interpreter runs, the signals that end the program (an interrupt, a
+// termination, a hang-up) are caught, so that its session is ended first; `raise` then
+// ends the program as the signal would have.
+class SignalsEndTheSession {
+public:
+    SignalsEndTheSession() {
+        if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            fds_[0] = fds_[1] = -1;
+            return;
+        }
+        signalPipe.store(fds_[1]);
+        struct sigaction catcher {};
+        catcher.sa_handler = noteSignal;
+        sigemptyset(&catcher.sa_mask);
+        for (std::size_t i = 0; i < std::size(signals); ++i) {
+            struct sigaction& previous = previous_[i];
+            sigaction(signals[i], nullptr, &previous);
+            // A signal the program was started to ignore stays ignored.
+            if (previous.sa_handler != SIG_IGN) sigaction(signals[i], &catcher, nullptr);
+        }
+    }
+    ~SignalsEndTheSession() {
+        restore();
+        signalPipe.store(-1);
+        for (int fd : fds_)
+            if (fd >= 0) close(fd);
+    }
+    SignalsEndTheSession(const SignalsEndTheSession&) = delete;
+    SignalsEndTheSession& operator=(const SignalsEndTheSession&) = delete;
+
+    int descriptor() const { return fds_[0]; }
+    // The signal caught, if one was.
+    std::optional<int> caught() const {
+        unsigned char number = 0;
+        if (fds_[0] < 0 || ::read(fds_[0], &number, 1) != 1) return std::nullopt;
+        return number;
+    }
+    // Puts the program's own handling back and gives it the signal.
+    [[noreturn]] void raiseAgain(int signal) {
+        restore();
+        ::raise(signal);
+        std::_Exit(128 + signal);  // a handler of the program's own that came back
+    }
+
+private:
+    void restore() {
+        if (fds_[0] < 0) return;
+        for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &previous_[i], nullptr);
+    }
+
+    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous_[std::size(signals)] {};
+    int fds_[2] = {-1, -1};
+};
 
 class ListedKeys : public KeySchedule {
 public:
@@ -230,6 +300,7 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
     // that much real time has passed since the previous one; a key without goes when the
     // interpreter (or its job in the foreground) waits for input and the terminal has been
     // quiet for a moment. When the script has run out there, the interpreter's input ends.
+    SignalsEndTheSession signals;
     session->typeKeys(keys());
     using Clock = ShellSession::Clock;
     Clock::time_point handed = Clock::now();
@@ -277,8 +348,13 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
 
         fds.clear();
         session->addDescriptors(fds);
+        if (signals.descriptor() >= 0) fds.push_back(pollfd{signals.descriptor(), POLLIN, 0});
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
         ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        if (const auto signal = signals.caught()) {
+            session->hangUp();
+            signals.raiseAgain(*signal);
+        }
     }
 }
 

@@ -110,6 +110,25 @@ screen_shows "the banner and the prompt again" "\\A$banner\\n\\\$ *\$"
 xdotool key ctrl+d
 screen_shows "the play screen again after Ctrl+D" 'Co udelas ted \? ' 10
 [ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after Ctrl+D"
+# The way back while a job left in the background keeps printing.
+type_line shell
+screen_shows "the banner and the prompt before the ticking job" "\\A$banner\\n\\\$ *\$"
+type_line '(while :; do echo tick; sleep 0.05; done) & exit'
+started=$(date +%s%N)
+screen_shows "the play screen again while the left-over job prints" 'Co udelas ted \? ' 10
+back=$((($(date +%s%N) - started) / 1000000))
+echo "back in the game $back ms after the exit was typed (reading the window included)"
+# The game comes back about half a second after the interpreter's end; reading the window
+# takes its time besides.
+[ "$back" -lt 1500 ] || fail "the game comes back only $back ms after exit"
+# Nothing started in the interpreter's session runs on, a job that ignores the hang-up neither.
+type_line shell
+screen_shows "the banner and the prompt before the left-over jobs" "\\A$banner\\n\\\$ *\$"
+type_line "(trap '' HUP; exec sleep 4247) & sleep 4248 & exit"
+screen_shows "the play screen again after the left-over jobs" 'Co udelas ted \? ' 10
+[ -z "$(pgrep -r RSDT -f '^sleep 424[78]$')" ] || fail "jobs of the interpreter's session are left after exit: $(pgrep -a -f '^sleep 424[78]$')"
+[ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after the left-over jobs"
+echo "ok: exit leaves no job of the interpreter's session running"
 [ ! -s "$work/game.out" ] || fail "the launching terminal got output: $(cat "$work/game.out")"
 [ ! -s "$work/game.err" ] || fail "the launching terminal got messages: $(cat "$work/game.err")"
 echo "ok: nothing went to the launching terminal"

@@ -206,5 +206,28 @@ TEST_F(ShellTerminalTest, KeysOfTheConsolesQueueAsTerminalBytes) {
     }
 }
 
+TEST_F(ShellTerminalTest, ModifiersTheFrontEndSawHeldReplaceTheCodesOwn) {
+    struct Case {
+        KeyPress key;
+        TerminalModifiers held;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {KeyPress::extended(scan::Up), {false, true, false}, "\x1b[1;5A"},       // Ctrl+Up has no code
+        {KeyPress::extended(scan::Up), {true, false, false}, "\x1b[1;2A"},
+        {KeyPress::extended(scan::CtrlLeft), {}, "\x1b[D"},                        // Ctrl let go
+        {KeyPress::extended(scan::AltF1), {false, false, false}, "\x1bOP"},         // Alt Gr, not Meta
+        {KeyPress::extended(scan::ShiftF1), {true, true, false}, "\x1b[1;6P"},
+        {KeyPress::character('x'), {false, false, true}, "\x1bx"},                 // Meta
+        {KeyPress::character(keys::CtrlC), {false, true, true}, "\x1b\x03"},
+        {KeyPress::character(keys::Escape), {false, false, true}, "\x1b\x1b"},
+    };
+    ShellTerminal terminal(screen);
+    for (const Case& c : cases) {
+        terminal.typeKeyPress(c.key, c.held);
+        EXPECT_EQ(terminal.takeInput(), c.bytes) << int{c.key.code} << "/" << int{c.key.scan};
+    }
+}
+
 }  // namespace
 }  // namespace zaldor
