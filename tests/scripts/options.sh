@@ -1,0 +1,169 @@
+#!/usr/bin/env bash
+# The game's command line as a player uses it: --help, -h and --version print and end,
+# a bad option is named in one line with status 2 before anything opens, --skip-title
+# starts at the main menu; in a real window (its own Xvfb) --skip-title, --mute,
+# --scale=integer and --fullscreen, each held against the headless console's picture.
+#
+# usage: options.sh BUILD_DIR SOURCE_DIR
+set -uo pipefail
+
+build=${1:?usage: options.sh BUILD_DIR SOURCE_DIR}
+source=${2:?usage: options.sh BUILD_DIR SOURCE_DIR}
+game=$build/zaldor
+replay=$build/zaldor-replay
+helper=(/usr/bin/python3 "$source/tests/scripts/window_options.py")
+window_helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
+
+fail() { echo "FAIL: $*"; exit 1; }
+[ -x "$game" ] || fail "$game is not built"
+[ -x "$replay" ] || fail "$replay is not built"
+
+work=$(mktemp -d)
+xvfb_pid=
+game_pid=
+manager_pid=
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Runs the game without a display or terminal, so that nothing could start even if the
+# options were ignored; sets $status, $out and $err.
+run() {
+  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" "$@" </dev/null >"$work/out" 2>"$work/err"
+  status=$?
+  out=$(cat "$work/out")
+  err=$(cat "$work/err")
+}
+
+# --- Help and version. --------------------------------------------------------------------
+run --help
+[ "$status" = 0 ] && [ -z "$err" ] || fail "--help: status $status, standard error '$err'"
+for option in --window --terminal --terminal-graphics=MODE --fullscreen --scale=MODE --mute \
+              --skip-title --help --version; do
+  [[ $out == *"$option"* ]] || fail "--help does not name $option"
+done
+help=$out
+run -h
+[ "$status" = 0 ] && [ "$out" = "$help" ] || fail "-h does not print what --help prints (status $status)"
+echo "ok: --help and -h print the usage with every option, status 0"
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ -n "$version" ] || fail "the build names no project version"
+run --version
+[ "$status" = 0 ] && [ "$out" = "Kral Zaldor $version" ] && [ -z "$err" ] ||
+  fail "--version: status $status, '$out' rather than 'Kral Zaldor $version'"
+echo "ok: --version prints '$out'"
+
+# --- Mistakes: one line naming it, pointing to --help, status 2, nothing on standard output.
+while IFS='|' read -r arguments named; do
+  # shellcheck disable=SC2086
+  run $arguments
+  [ "$status" = 2 ] || fail "'$arguments': status $status, not 2"
+  [ -z "$out" ] || fail "'$arguments' prints on standard output: $out"
+  [ "$(wc -l <"$work/err")" = 1 ] && [[ $err == *"$named"* && $err == *"--help"* ]] ||
+    fail "'$arguments': standard error is not one line naming $named: $err"
+done <<'CASES'
+--bogus|'--bogus'
+--fullscreen --bogus|'--bogus'
+-x|'-x'
+--scale|--scale
+--scale=big|'big'
+--terminal-graphics=ascii|'ascii'
+--mute=1|--mute
+--window --terminal|--terminal
+extra|'extra'
+CASES
+echo "ok: bad options and values are named in one line with status 2"
+
+# --- Straight to the menu, on the headless console. ---------------------------------------
+"$replay" --skip-title --text - </dev/null >"$work/menu.txt" 2>&1
+status=$?
+[ "$status" = 3 ] && grep -q "START HRY" "$work/menu.txt" ||
+  fail "with --skip-title the first wait is not the main menu (status $status): $(cat "$work/menu.txt")"
+"$replay" --text - </dev/null >"$work/title.txt" 2>&1
+grep -q "START HRY" "$work/title.txt" && fail "without --skip-title the first wait is already the menu"
+echo "ok: --skip-title waits first at the main menu, the title is played without it"
+
+# --- In a window. ---------------------------------------------------------------------------
+. "$source/tests/scripts/lib/xserver.bash"
+require_x_tools "the window options"
+start_xvfb
+echo "X server on $DISPLAY"
+
+"$replay" --skip-title --png "$work/menu.png" - </dev/null >/dev/null 2>&1
+convert "$work/menu.png" "$work/menu.ppm" || fail "no headless picture of the menu"
+"$replay" --png "$work/castle.png" - </dev/null >/dev/null 2>&1
+convert "$work/castle.png" "$work/castle.ppm" || fail "no headless picture of the castle front"
+
+start_game() {  # OPTIONS...: starts the game, sets $game_pid and $wid
+  "$game" "$@" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  # A search can stop at a window that goes away meanwhile (a window manager's frames):
+  # it is asked again until the game's window is there.
+  wid=
+  for _ in $(seq 10); do
+    wid=$(timeout 3 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' 2>/dev/null | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || fail "no window for $*: $(cat "$work/game.err")"
+}
+stop_game() {
+  kill "$game_pid" 2>/dev/null
+  wait "$game_pid" 2>/dev/null
+  game_pid=
+}
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+
+# Without a sound device the game says so (and --mute, below, has nothing to say). The
+# title would wait for a key before the menu: a menu without one is the skipped title.
+SDL_AUDIODRIVER=no-such-driver start_game --skip-title
+"${window_helper[@]}" match "$wid" "$work/menu.ppm" --timeout 20 ||
+  fail "with --skip-title the window does not show the main menu without a key"
+grep -q "no sound" "$work/game.err" || fail "without a sound device nothing is said: $(cat "$work/game.err")"
+echo "ok: --skip-title shows the main menu without the title"
+stop_game
+
+# Full screen is the window manager's to give: a small one runs for this part.
+command -v openbox >/dev/null 2>&1 || fail "openbox is missing (Debian openbox), the full screen needs a window manager"
+openbox --sm-disable >"$work/manager.log" 2>&1 &
+manager_pid=$!
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+SDL_AUDIODRIVER=no-such-driver start_game --skip-title --mute --fullscreen
+"${window_helper[@]}" match "$wid" "$work/menu.ppm" --timeout 5 || fail "--fullscreen: no menu"
+[ ! -s "$work/game.err" ] || fail "--mute still tries a sound device: $(cat "$work/game.err")"
+echo "ok: --mute opens no sound device"
+for _ in $(seq 50); do [ "$(geometry)" = 1600x1200 ] && break; sleep 0.1; done
+[ "$(geometry)" = 1600x1200 ] || fail "--fullscreen opens a window of $(geometry), not the screen's 1600x1200"
+xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool key F11
+for _ in $(seq 50); do [ "$(geometry)" != 1600x1200 ] && break; sleep 0.1; done
+[ "$(geometry)" != 1600x1200 ] || fail "F11 does not leave the full screen that --fullscreen started"
+echo "ok: --fullscreen starts on the whole screen, F11 leaves it"
+stop_game
+kill "$manager_pid"
+wait "$manager_pid" 2>/dev/null
+manager_pid=
+
+# The castle front (640 x 480) in whole multiples: every window pixel a copy of a mode
+# pixel, centred, black around. In 1500 x 1000, twice (the fit would be 1333 x 1000); in
+# 1000 x 700, once.
+start_game --scale=integer
+xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
+"${helper[@]}" match "$wid" "$work/castle.ppm" 0,0,1280,960 --timeout 60 ||
+  fail "--scale=integer: the castle front does not fill the window of 1280 x 960"
+for size in "1500 1000 110,20,1280,960" "1000 700 180,110,640,480"; do
+  set -- $size
+  xdotool windowsize --sync "$wid" "$1" "$2"
+  "${helper[@]}" match "$wid" "$work/castle.ppm" "$3" --timeout 5 ||
+    fail "--scale=integer: the picture is not at $3 in a window of $1 x $2"
+done
+echo "ok: --scale=integer shows whole multiples, black around"
+stop_game
+
+echo "PASS"
