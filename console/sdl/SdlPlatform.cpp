@@ -101,7 +101,8 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : scaler_(settings.whol
     const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
     window_ = SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window_) {
         const std::string error = sdlError();
         SDL_Quit();
@@ -109,8 +110,6 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings) : scaler_(settings.whol
     }
     SDL_SetWindowMinimumSize(window_, 320, 240);
     if (settings.icon.size > 0) setIcon(settings.icon);
-    // Full screen as Alt+Enter makes it, once the window is there.
-    if (settings.fullscreen) toggleFullscreen();
 
     int refresh = 60;
     SDL_DisplayMode mode;

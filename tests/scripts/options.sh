@@ -12,7 +12,6 @@ source=${2:?usage: options.sh BUILD_DIR SOURCE_DIR}
 game=$build/zaldor
 replay=$build/zaldor-replay
 helper=(/usr/bin/python3 "$source/tests/scripts/window_options.py")
-window_helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
 
 fail() { echo "FAIL: $*"; exit 1; }
 [ -x "$game" ] || fail "$game is not built"
@@ -21,10 +20,10 @@ fail() { echo "FAIL: $*"; exit 1; }
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
-manager_pid=
+wm_pid=
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -91,71 +90,56 @@ echo "ok: --skip-title waits first at the main menu, the title is played without
 
 # --- In a window. ---------------------------------------------------------------------------
 . "$source/tests/scripts/lib/xserver.bash"
+. "$source/tests/scripts/lib/window.bash"
 require_x_tools "the window options"
 start_xvfb
 echo "X server on $DISPLAY"
 
-"$replay" --skip-title --png "$work/menu.png" - </dev/null >/dev/null 2>&1
+headless_picture castle ""
+printf '' >"$work/menu.keys"
+"$replay" --skip-title --png "$work/menu.png" "$work/menu.keys" >/dev/null 2>&1
 convert "$work/menu.png" "$work/menu.ppm" || fail "no headless picture of the menu"
-"$replay" --png "$work/castle.png" - </dev/null >/dev/null 2>&1
-convert "$work/castle.png" "$work/castle.ppm" || fail "no headless picture of the castle front"
 
 start_game() {  # OPTIONS...: starts the game, sets $game_pid and $wid
   "$game" "$@" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  # A search can stop at a window that goes away meanwhile (a window manager's frames):
-  # it is asked again until the game's window is there.
-  wid=
-  for _ in $(seq 10); do
-    wid=$(timeout 3 xdotool search --sync --onlyvisible --name '^Kral Zaldor$' 2>/dev/null | head -1)
-    [ -n "$wid" ] && break
-    sleep 0.2
-  done
-  [ -n "$wid" ] || fail "no window for $*: $(cat "$work/game.err")"
+  find_window || fail "no window for $*: $(cat "$work/game.err")"
 }
 stop_game() {
   kill "$game_pid" 2>/dev/null
-  wait "$game_pid" 2>/dev/null
-  game_pid=
+  end_status 5
 }
-geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
 
 # Without a sound device the game says so (and --mute, below, has nothing to say). The
 # title would wait for a key before the menu: a menu without one is the skipped title.
 SDL_AUDIODRIVER=no-such-driver start_game --skip-title
-"${window_helper[@]}" match "$wid" "$work/menu.ppm" --timeout 20 ||
+window_shows menu --timeout 20 ||
   fail "with --skip-title the window does not show the main menu without a key"
 grep -q "no sound" "$work/game.err" || fail "without a sound device nothing is said: $(cat "$work/game.err")"
 echo "ok: --skip-title shows the main menu without the title"
 stop_game
 
 # Full screen is the window manager's to give: a small one runs for this part.
-command -v openbox >/dev/null 2>&1 || fail "openbox is missing (Debian openbox), the full screen needs a window manager"
-openbox --sm-disable >"$work/manager.log" 2>&1 &
-manager_pid=$!
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.1; done
+start_window_manager
 SDL_AUDIODRIVER=no-such-driver start_game --skip-title --mute --fullscreen
-"${window_helper[@]}" match "$wid" "$work/menu.ppm" --timeout 5 || fail "--fullscreen: no menu"
+window_shows menu --size 1600x1200 --timeout 10 || fail "--fullscreen: the menu is not on the whole screen"
 [ ! -s "$work/game.err" ] || fail "--mute still tries a sound device: $(cat "$work/game.err")"
 echo "ok: --mute opens no sound device"
-for _ in $(seq 50); do [ "$(geometry)" = 1600x1200 ] && break; sleep 0.1; done
-[ "$(geometry)" = 1600x1200 ] || fail "--fullscreen opens a window of $(geometry), not the screen's 1600x1200"
-xdotool windowactivate --sync "$wid" 2>/dev/null
+xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
 xdotool key F11
-for _ in $(seq 50); do [ "$(geometry)" != 1600x1200 ] && break; sleep 0.1; done
-[ "$(geometry)" != 1600x1200 ] || fail "F11 does not leave the full screen that --fullscreen started"
+window_shows menu --size 1280x960 --timeout 10 || fail "F11 does not leave the full screen that --fullscreen started"
 echo "ok: --fullscreen starts on the whole screen, F11 leaves it"
 stop_game
-kill "$manager_pid"
-wait "$manager_pid" 2>/dev/null
-manager_pid=
+kill "$wm_pid"
+wait "$wm_pid" 2>/dev/null
+wm_pid=
 
 # The castle front (640 x 480) in whole multiples: every window pixel a copy of a mode
 # pixel, centred, black around. In 1500 x 1000, twice (the fit would be 1333 x 1000); in
 # 1000 x 700, once.
 start_game --scale=integer
 xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
-"${helper[@]}" match "$wid" "$work/castle.ppm" 0,0,1280,960 --timeout 60 ||
+"${helper[@]}" match "$wid" "$work/castle.ppm" 0,0,1280,960 --timeout 60 >/dev/null ||
   fail "--scale=integer: the castle front does not fill the window of 1280 x 960"
 for size in "1500 1000 110,20,1280,960" "1000 700 180,110,640,480"; do
   set -- $size
