@@ -7,14 +7,16 @@ what=${1:-play}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
+# Playing needs the first list alone; the tests build with the second and run with the third.
 build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
-                libchafa-dev libtermkey-dev
-                console-setup-linux libgtest-dev libbenchmark-dev)
+                libchafa-dev libtermkey-dev libx11-dev
+                console-setup-linux)
+test_build_packages=(libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox)
 
 case "$what" in
-  play) packages=("${build_packages[@]}") ;;
-  test) packages=("${build_packages[@]}" "${test_packages[@]}") ;;
+  play) packages=("${build_packages[@]}"); testing=OFF ;;
+  test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"); testing=ON ;;
   *) echo "usage: tools/build.sh play|test" >&2; exit 2 ;;
 esac
 
@@ -22,7 +24,7 @@ esac
 install_missing_packages "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" >/dev/null
 cmake --build build -j"$jobs"
 
 case "$what" in
