@@ -2,12 +2,11 @@
 
 #include <cmath>
 
+#include "console/TimerClock.h"
+
 namespace zaldor {
 
 namespace {
-
-// The system clock ticks 1 193 180 / 65 536 times a second (about 18.2 Hz).
-constexpr double clockTickNanos = 65536.0 * 1e9 / 1193180.0;
 
 int coord(double value, const char* operation) { return roundHalfEven(value, operation); }
 
@@ -156,8 +155,7 @@ void Console::pauseSeconds(int n) {
     const std::uint64_t pressesAtStart = keys_.pressCount();
     std::optional<Nanos> deadline;
     if (n > 0)
-        deadline = platform_.now() +
-                   static_cast<Nanos>(std::llround(pauseTicks(n) * clockTickNanos));
+        deadline = platform_.now() + clockTickNanos(pauseTicks(n));
     while (keys_.pressCount() == pressesAtStart) {
         if (deadline && platform_.now() >= *deadline) return;
         waitFor(WaitKind::Pause, deadline);

@@ -73,7 +73,8 @@ public:
     MusicQueue& musicQueue() { return musicQueue_; }
     Platform& platform() { return platform_; }
 
-    // The 18.2 Hz ticks that a pause of n seconds lasts.
+    // The system clock ticks (about 18.2 a second, console/TimerClock.h) that a pause of n
+    // seconds lasts.
     static int pauseTicks(int seconds);
     // The time of day as eight characters, the hundredths rounded into the seconds.
     static std::string formatClock(const TimeOfDay& time);

@@ -17,8 +17,6 @@
 namespace zaldor {
 
 namespace {
-constexpr double tickNanos = 2048.0 * 1e9 / 1193180.0;
-
 // A scripted key goes to the command interpreter when it waits for input and its terminal
 // has been quiet this long (real time).
 constexpr std::chrono::milliseconds shellQuiet{30};
@@ -119,6 +117,8 @@ HeadlessPlatform::HeadlessPlatform(KeySchedule& schedule, TimeOfDay start)
     beat();
 }
 
+void HeadlessPlatform::attached() { player_.attach(music()); }
+
 void HeadlessPlatform::beat() {
     heartbeat_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                          std::chrono::steady_clock::now().time_since_epoch())
@@ -200,83 +200,44 @@ TimeOfDay HeadlessPlatform::timeOfDay() {
 
 // --- The player on the virtual clock -------------------------------------------------
 
-Nanos HeadlessPlatform::tickTime(std::int64_t ticks) const {
-    return origin_ + static_cast<Nanos>(std::llround(static_cast<double>(ticks) * tickNanos));
-}
-
 void HeadlessPlatform::log(Nanos at, const std::string& what) {
     if (!sound_) return;
     sound_(std::to_string(at / 1'000'000) + " " + what);
 }
 
-void HeadlessPlatform::takeRecord(Nanos at) {
-    MusicQueue& queue = music();
-    std::optional<MusicEntry> entry = queue.pop();
-    if (!entry) {
-        playing_ = false;
-        currentTicks_ = 0;
-        queue.setCurrent(std::nullopt, 0);
-        queue.notify();
-        return;
-    }
-    playing_ = true;
-    currentTicks_ = entry->ticks;
-    if (entry->isSilence())
-        log(at, "silence " + std::to_string(entry->ticks));
-    else
-        log(at, "tone " + std::to_string(entry->frequency) + " " + std::to_string(entry->ticks));
-    queue.setCurrent(entry, entry->ticks);
-    queue.notify();
-}
-
 void HeadlessPlatform::advanceTo(Nanos when) {
-    while (playing_ && tickTime(ticksDone_ + currentTicks_) <= when) {
-        ticksDone_ += currentTicks_;
-        takeRecord(tickTime(ticksDone_));
-    }
+    const Nanos from = clock_;
     clock_ = std::max(clock_, when);
-    if (playing_) {
-        // Whole ticks since the player started, counted on the same rounded boundaries
-        // as the records, so that a wait to one tick before the end leaves exactly one.
-        auto passed = static_cast<std::int64_t>(static_cast<double>(clock_ - origin_) / tickNanos);
-        while (tickTime(passed + 1) <= clock_) ++passed;
-        while (passed > 0 && tickTime(passed) > clock_) --passed;
-        const std::int64_t left = std::max<std::int64_t>(0, ticksDone_ + currentTicks_ - passed);
-        music().setCurrent(music().current(), static_cast<int>(left));
-    }
+    player_.advance(clock_ - from, [&](const MusicEntry& r, Nanos frame) {
+        log(from + frame, r.isSilence() ? "silence " + std::to_string(r.ticks)
+                                        : "tone " + std::to_string(r.frequency) + " " +
+                                              std::to_string(r.ticks));
+    });
 }
 
 void HeadlessPlatform::startMusic() {
-    if (playing_) return;
-    origin_ = clock_;
-    ticksDone_ = 0;
-    takeRecord(clock_);
+    music().start();
+    advanceTo(clock_);
 }
 
 void HeadlessPlatform::waitForMusic() {
     beat();
-    if (!playing_) {
+    if (!player_.playing()) {
         if (music().size() > 0) startMusic();
         return;
     }
-    const Nanos end = tickTime(ticksDone_ + currentTicks_);
-    Nanos target = tickTime(ticksDone_ + currentTicks_ - 1);
-    if (target <= clock_) target = end;
+    const Nanos target = clock_ + player_.framesToNextChange();
     pressDueKeys(target);
     advanceTo(target);
 }
 
 void HeadlessPlatform::stopMusic() {
-    MusicQueue& queue = music();
-    queue.clear();
-    playing_ = false;
-    currentTicks_ = 0;
-    queue.setCurrent(std::nullopt, 0);
-    queue.notify();
+    music().clear();
+    advanceTo(clock_);
 }
 
 void HeadlessPlatform::finishMusic() {
-    while (playing_) advanceTo(tickTime(ticksDone_ + currentTicks_));
+    while (player_.playing()) advanceTo(clock_ + player_.framesToRecordEnd());
 }
 
 void HeadlessPlatform::beep() { log(clock_, "beep"); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/Music.h"
+#include "console/MusicSequencer.h"
 #include "console/Platform.h"
 
 namespace zaldor {
@@ -89,9 +90,8 @@ private:
     // Presses, each at its own time, the keys at a time that are due by `when`.
     void pressDueKeys(Nanos when);
     Nanos dueTime(const ScheduledKey& key) const;
-    void takeRecord(Nanos at);
+    void attached() override;
     void log(Nanos at, const std::string& what);
-    Nanos tickTime(std::int64_t ticks) const;
 
     std::unique_ptr<KeySchedule> ownSchedule_;
     KeySchedule* schedule_;
@@ -106,12 +106,8 @@ private:
     int shellRuns_ = 0;
     std::atomic<pid_t> shellSession_{0};
 
-    // The player, on the virtual clock: records start and end at whole ticks counted from
-    // the moment it last started.
-    bool playing_ = false;
-    Nanos origin_ = 0;
-    std::int64_t ticksDone_ = 0;   // ticks of the records finished since `origin_`
-    std::int64_t currentTicks_ = 0;
+    // The player, on the virtual clock: its frames are nanoseconds.
+    MusicSequencer player_{1'000'000'000};
 };
 
 }  // namespace zaldor

@@ -196,43 +196,29 @@ bool MusicQueue::waitChange(std::chrono::nanoseconds timeout) {
 
 void MusicQueue::changed() { ++version_; }
 
-std::optional<MusicEntry> MusicQueue::popLocked() {
-    if (count_ == 0) {
-        current_.reset();
-        ticksLeft_ = 0;
-        running_.store(false, std::memory_order_release);
-    } else {
-        const MusicEntry entry = ring_[head_];
-        head_ = (head_ + 1) % capacity;
-        --count_;
-        if (!entry.isSilence()) --tones_;
-        current_ = entry;
-        ticksLeft_ = entry.ticks;
-        running_.store(true, std::memory_order_release);
-    }
-    changed();
-    return current_;
-}
-
-std::optional<MusicEntry> MusicQueue::pop() {
-    std::optional<MusicEntry> entry;
-    {
-        std::lock_guard lock(mutex_);
-        entry = popLocked();
-    }
-    changed_.notify_all();
-    return entry;
-}
-
 std::optional<MusicEntry> MusicQueue::pop(std::uint64_t since) {
-    std::optional<MusicEntry> entry;
+    std::optional<MusicEntry> taken;
     {
         std::lock_guard lock(mutex_);
         if (epoch_.load(std::memory_order_relaxed) != since) return std::nullopt;
-        entry = popLocked();
+        if (count_ == 0) {
+            current_.reset();
+            ticksLeft_ = 0;
+            running_.store(false, std::memory_order_release);
+        } else {
+            const MusicEntry entry = ring_[head_];
+            head_ = (head_ + 1) % capacity;
+            --count_;
+            if (!entry.isSilence()) --tones_;
+            current_ = entry;
+            ticksLeft_ = entry.ticks;
+            running_.store(true, std::memory_order_release);
+        }
+        taken = current_;
+        changed();
     }
     changed_.notify_all();
-    return entry;
+    return taken;
 }
 
 void MusicQueue::setTicksLeft(std::uint64_t since, int ticksLeft) {
@@ -246,16 +232,6 @@ void MusicQueue::setTicksLeft(std::uint64_t since, int ticksLeft) {
     changed_.notify_all();
 }
 
-void MusicQueue::setCurrent(std::optional<MusicEntry> entry, int ticksLeft) {
-    {
-        std::lock_guard lock(mutex_);
-        current_ = entry;
-        ticksLeft_ = entry ? ticksLeft : 0;
-        changed();
-    }
-    changed_.notify_all();
-}
-
 std::optional<MusicEntry> MusicQueue::current() const {
     std::lock_guard lock(mutex_);
     return current_;
@@ -264,14 +240,6 @@ std::optional<MusicEntry> MusicQueue::current() const {
 int MusicQueue::ticksLeft() const {
     std::lock_guard lock(mutex_);
     return ticksLeft_;
-}
-
-void MusicQueue::notify() {
-    {
-        std::lock_guard lock(mutex_);
-        changed();
-    }
-    changed_.notify_all();
 }
 
 // --- The console's music ------------------------------------------------------------

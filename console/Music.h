@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/ScreenModel.h"
+#include "console/TimerClock.h"
 
 namespace zaldor {
 
@@ -25,19 +26,14 @@ struct MusicState {
     bool operator==(const MusicState&) const = default;
 };
 
-// A tone (frequency in hertz) or a silence (frequency 0), lasting `ticks` player ticks
-// of 2048 / 1 193 180 s.
+// A tone (frequency in hertz) or a silence (frequency 0), lasting `ticks` music ticks
+// (console/TimerClock.h).
 struct MusicEntry {
     int frequency = 0;
     int ticks = 0;
     bool isSilence() const { return frequency == 0; }
     bool operator==(const MusicEntry&) const = default;
 };
-
-// A player tick is musicTickCycles periods of the 1 193 180 Hz timer clock.
-inline constexpr std::int64_t musicTickCycles = 2048;
-inline constexpr std::int64_t musicTimerHz = 1193180;
-inline constexpr double musicTickSeconds = 2048.0 / 1193180.0;
 
 // The frequency in whole hertz of note 'A' to 'G' (either case) in octave 0 to 6.
 int noteFrequency(char note, int octave);
@@ -77,28 +73,25 @@ public:
     // the timeout; true when something changed.
     bool waitChange(std::chrono::nanoseconds timeout);
 
-    // --- The player's side.
+    // --- The player's side: one protocol for every player (an audio callback, a timer, a
+    // virtual clock). The player keeps the epoch it plays in; a clear() outdates it.
 
     // Counts the calls of clear(): a player that sees it change drops its record.
     std::uint64_t epoch() const { return epoch_.load(std::memory_order_acquire); }
     // Started and not yet gone idle (no lock: the player's poll while it has nothing).
     bool running() const { return running_.load(std::memory_order_acquire); }
-    // Takes the next record, which becomes the current one. With the queue empty the
-    // player goes idle and there is no current record. The form with an epoch takes
-    // nothing, and changes nothing, when the queue was cleared since that epoch.
-    std::optional<MusicEntry> pop();
+    // Takes the next record, which becomes the current one with all its ticks left. With
+    // the queue empty the player goes idle and there is no current record. Takes nothing,
+    // and changes nothing, when the queue was cleared since epoch `since`.
     std::optional<MusicEntry> pop(std::uint64_t since);
     // The ticks that the current record has still to sound (ignored after a clear()).
     void setTicksLeft(std::uint64_t since, int ticksLeft);
-    // Sets the current record and its ticks left outright (the single-threaded player).
-    void setCurrent(std::optional<MusicEntry> entry, int ticksLeft);
+
+    // --- What the player reported last (either side).
     std::optional<MusicEntry> current() const;
     int ticksLeft() const;
-    // Wakes whoever waits on the queue.
-    void notify();
 
 private:
-    std::optional<MusicEntry> popLocked();
     void look() const { observed_ = version_; }
     void changed();  // under the lock: the player changed something
 

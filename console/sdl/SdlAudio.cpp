@@ -2,12 +2,13 @@
 
 #include <SDL.h>
 
-#include <array>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <dlfcn.h>
 #include <cstdio>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <thread>
 
@@ -27,26 +28,33 @@ constexpr auto musicWaitSlice = std::chrono::milliseconds(50);
 struct SdlAudio::Impl {
     SDL_AudioDeviceID device = 0;
     bool subsystem = false;
+    // With a device: the tone renderer in its callback.
     std::unique_ptr<MusicPlayer> player;
-
-    // Without a device: the player runs on this thread, its samples thrown away.
+    // Without one: only the music's timing, on a timer thread, so that nothing is rendered.
+    std::unique_ptr<MusicSequencer> timing;
     std::thread silentClock;
-    std::mutex clockMutex;
-    std::condition_variable clockWake;
-    bool stopping = false;
-    std::array<float, 480> scratch{};
+
+    // The callback sleeps while nothing sounds and the timer between the moments that the
+    // program could see; the program wakes them when it starts music, beeps or stops.
+    std::mutex wakeMutex;
+    std::condition_variable wake;
+    bool stopping = false;  // under wakeMutex: the device closes or the timer ends
 
     explicit Impl(bool openDevice);
     ~Impl();
 
     static void SDLCALL fill(void* self, Uint8* stream, int bytes) {
-        static_cast<Impl*>(self)->player->render(reinterpret_cast<float*>(stream),
-                                                 static_cast<std::size_t>(bytes) / sizeof(float));
+        static_cast<Impl*>(self)->fill(reinterpret_cast<float*>(stream),
+                                       static_cast<std::size_t>(bytes) / sizeof(float));
     }
+    void fill(float* out, std::size_t frames);
 
+    void attach(MusicQueue& queue);
+    void wakeUp();
     void goSilent(const std::string& why);
     void startSilentClock();
     void runSilent();
+    void closeDevice();
     void checkDevice();
 };
 
@@ -99,16 +107,41 @@ SdlAudio::Impl::Impl(bool openDevice) {
 }
 
 SdlAudio::Impl::~Impl() {
-    if (device != 0) SDL_CloseAudioDevice(device);
+    closeDevice();
     if (silentClock.joinable()) {
         {
-            std::lock_guard lock(clockMutex);
+            std::lock_guard lock(wakeMutex);
             stopping = true;
         }
-        clockWake.notify_all();
+        wake.notify_all();
         silentClock.join();
     }
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudio::Impl::fill(float* out, std::size_t frames) {
+    {
+        // Idle, the audio thread sleeps here instead of rendering silence buffer after buffer
+        // (the library's own pause would still wake it for each). It renders the buffer in
+        // which the next record starts from its first sample, the voices rising from silence.
+        std::unique_lock lock(wakeMutex);
+        wake.wait(lock, [&] { return stopping || !player->idle(); });
+        if (stopping) {
+            std::fill(out, out + frames, 0.0f);
+            return;
+        }
+    }
+    player->render(out, frames);
+}
+
+void SdlAudio::Impl::attach(MusicQueue& queue) {
+    if (player) player->attach(queue);
+    if (timing) timing->attach(queue);
+}
+
+void SdlAudio::Impl::wakeUp() {
+    { std::lock_guard lock(wakeMutex); }
+    wake.notify_all();
 }
 
 void SdlAudio::Impl::goSilent(const std::string& why) {
@@ -118,35 +151,50 @@ void SdlAudio::Impl::goSilent(const std::string& why) {
 }
 
 void SdlAudio::Impl::startSilentClock() {
-    if (!player) player = std::make_unique<MusicPlayer>(wantedRate);
+    timing = std::make_unique<MusicSequencer>(1'000'000'000);
     silentClock = std::thread([this] { runSilent(); });
 }
 
 void SdlAudio::Impl::runSilent() {
-    // Block after block on the real clock, counted in samples so that it never drifts.
+    // The timing's frames are nanoseconds of the real clock: each wake moves it on by the
+    // time that really passed, so that it never drifts however late the thread wakes.
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point origin = Clock::now();
-    const double nanosPerSample = 1e9 / player->sampleRate();
-    std::int64_t rendered = 0;
-    std::unique_lock lock(clockMutex);
+    pthread_setname_np(pthread_self(), "zaldor-timer");
+    std::unique_lock lock(wakeMutex);
+    Clock::time_point at = Clock::now();
     while (!stopping) {
-        const auto due = origin + std::chrono::nanoseconds(static_cast<std::int64_t>(
-                                      static_cast<double>(rendered + static_cast<std::int64_t>(
-                                                                         scratch.size())) *
-                                      nanosPerSample));
-        if (clockWake.wait_until(lock, due, [this] { return stopping; })) break;
-        lock.unlock();
-        player->render(scratch.data(), scratch.size());
-        rendered += static_cast<std::int64_t>(scratch.size());
-        lock.lock();
+        const Clock::time_point now = Clock::now();
+        timing->advance(std::chrono::duration_cast<std::chrono::nanoseconds>(now - at).count());
+        at = now;
+        if (timing->idle()) {
+            wake.wait(lock, [&] { return stopping || !timing->idle(); });
+            // The next tune starts now, not when the timer last woke.
+            at = Clock::now();
+        } else {
+            wake.wait_until(lock, at + std::chrono::nanoseconds(timing->framesToNextChange()));
+        }
     }
+}
+
+void SdlAudio::Impl::closeDevice() {
+    if (device == 0) return;
+    // A callback asleep holds the device's lock, which closing it takes: wake it first.
+    {
+        std::lock_guard lock(wakeMutex);
+        stopping = true;
+    }
+    wake.notify_all();
+    SDL_CloseAudioDevice(device);
+    device = 0;
+    std::lock_guard lock(wakeMutex);
+    stopping = false;
 }
 
 void SdlAudio::Impl::checkDevice() {
     // A device that went away (unplugged, the sound server ended) stops calling back.
     if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED) return;
-    SDL_CloseAudioDevice(device);
-    device = 0;
+    closeDevice();
+    player.reset();
     goSilent("the audio device was lost");
 }
 
@@ -155,22 +203,32 @@ SdlAudio::~SdlAudio() = default;
 
 bool SdlAudio::available() const { return impl_->device != 0; }
 
-int SdlAudio::sampleRate() const { return impl_->player->sampleRate(); }
+int SdlAudio::sampleRate() const {
+    return impl_->player ? impl_->player->sampleRate() : wantedRate;
+}
 
 void SdlAudio::startMusic(MusicQueue& queue) {
     impl_->checkDevice();
-    impl_->player->attach(queue);
+    impl_->attach(queue);
     queue.start();
+    impl_->wakeUp();
 }
 
 void SdlAudio::waitForMusic(MusicQueue& queue) {
     impl_->checkDevice();
-    impl_->player->attach(queue);
+    impl_->attach(queue);
     queue.waitChange(musicWaitSlice);
 }
 
-void SdlAudio::stopMusic(MusicQueue& queue) { queue.clear(); }
+void SdlAudio::stopMusic(MusicQueue& queue) {
+    queue.clear();
+    impl_->wakeUp();
+}
 
-void SdlAudio::beep() { impl_->player->requestBeep(); }
+void SdlAudio::beep() {
+    if (impl_->player) impl_->player->requestBeep();
+    if (impl_->timing) impl_->timing->requestBeep();
+    impl_->wakeUp();
+}
 
 }  // namespace zaldor

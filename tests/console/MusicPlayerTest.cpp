@@ -138,6 +138,84 @@ TEST(MusicPlayer, NeitherEdgesNorRecordBoundariesSoundAboveTheHarmonics) {
     EXPECT_LT(testing::energyAboveDb(rig.renderAll(), rate, 21000), -75.0);
 }
 
+TEST(MusicPlayer, EveryNoteIsFreeOfFalseTones) {
+    // Whatever the pitch, nothing but the square's own odd harmonics rises above -60 dB:
+    // neither a harmonic folded back from above half the sample rate nor the error of
+    // reading a table between its samples.
+    for (int rate : {48000, 44100}) {
+        std::vector<int> pitches{MusicPlayer::beepHz};
+        for (int octave = 0; octave <= 6; ++octave)
+            for (char note : std::string("CDEFGAB")) pitches.push_back(noteFrequency(note, octave));
+        for (int hz : pitches) {
+            const std::vector<float> samples = testing::steadyTone(rate, hz, 1 << 15);
+            EXPECT_LT(testing::strongestFalseToneDb(samples, rate, hz, std::min(20000.0, 0.45 * rate)),
+                      -60.0)
+                << hz << " Hz at " << rate;
+        }
+    }
+}
+
+TEST(SquareTables, EachPitchKeepsItsHarmonicsUpToNearTheLimitAndNoneAbove) {
+    for (int rate : {48000, 44100, 22050}) {
+        const SquareTables tables(rate, MusicPlayer::amplitude);
+        const double limit = std::min(SquareTables::harmonicLimitHz, 0.45 * rate);
+        for (int hz = 63; hz < rate / 2; hz += 1 + hz / 50) {
+            const auto count = static_cast<double>(tables.harmonicsFor(hz));
+            const double highest = (2 * count - 1) * hz;
+            if (static_cast<double>(hz) > limit) {
+                EXPECT_EQ(count, 1) << hz << " Hz at " << rate << ": the fundamental alone";
+                continue;
+            }
+            EXPECT_LE(highest, limit) << hz << " Hz at " << rate;
+            // Within a quarter of an octave of the limit, or short only of a harmonic beyond it.
+            EXPECT_TRUE(highest >= 0.8 * limit || (2 * count + 1) * hz > limit) << hz << " Hz at " << rate;
+        }
+        EXPECT_EQ(tables.forFrequency(rate / 2), nullptr) << "a tone at half the rate is silent";
+        EXPECT_EQ(tables.forFrequency(0), nullptr);
+    }
+}
+
+TEST(MusicPlayer, TicksLeftCountOnTheRecordsOwnRoundedBoundaries) {
+    // The foreground waits until the last tone has a tick to go: that moment is the rounded
+    // start of its last tick, not a tick's worth of samples before its end.
+    for (int rate : {48000, 44100}) {
+        Rig rig(rate);
+        rig.play({{1047, 97}, {659, 3}});
+        const auto lastTick = std::llround(ticksToSamples(96, rate));
+        std::vector<float> out;
+        rig.renderMore(out, static_cast<std::size_t>(lastTick - 1));
+        EXPECT_EQ(rig.queue.ticksLeft(), 2) << rate;
+        rig.renderMore(out, 1);
+        EXPECT_EQ(rig.queue.ticksLeft(), 1) << rate;
+        const auto end = std::llround(ticksToSamples(97, rate));
+        rig.renderMore(out, static_cast<std::size_t>(end - lastTick));
+        EXPECT_EQ(rig.queue.ticksLeft(), 0) << rate;
+        EXPECT_EQ(rig.queue.current(), (MusicEntry{1047, 97})) << "the next is taken when it sounds";
+        rig.renderMore(out, 1);
+        EXPECT_EQ(rig.queue.current(), (MusicEntry{659, 3})) << rate;
+        EXPECT_EQ(rig.queue.ticksLeft(), 3) << rate;
+    }
+}
+
+TEST(MusicPlayer, IdleOnlyOnceTheLastToneHasFadedAndNothingIsAsked) {
+    constexpr int rate = 48000;
+    Rig rig(rate);
+    EXPECT_TRUE(rig.player.idle());
+    rig.play({{1047, 5}});
+    EXPECT_FALSE(rig.player.idle()) << "started, not yet rendered";
+    std::vector<float> out;
+    const auto length = static_cast<std::size_t>(std::llround(ticksToSamples(5, rate)));
+    rig.renderMore(out, length + 1);
+    EXPECT_TRUE(rig.queue.playerIdle());
+    EXPECT_FALSE(rig.player.idle()) << "the tone is still fading out";
+    rig.renderMore(out, static_cast<std::size_t>(rate / 1000));
+    EXPECT_TRUE(rig.player.idle());
+    rig.player.requestBeep();
+    EXPECT_FALSE(rig.player.idle()) << "a beep asked for";
+    rig.renderMore(out, static_cast<std::size_t>(rate / 4 + rate / 1000 + 1));
+    EXPECT_TRUE(rig.player.idle());
+}
+
 TEST(MusicPlayer, AClearStopsTheSoundAtOnce) {
     constexpr int rate = 48000;
     Rig rig(rate);

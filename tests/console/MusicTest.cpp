@@ -167,9 +167,9 @@ TEST(MusicQueue, HoldsAtMost38InOrder) {
     EXPECT_EQ(queue.size(), 38u);
     EXPECT_TRUE(queue.start());
     EXPECT_FALSE(queue.start()) << "already running";
-    for (int i = 0; i < 38; ++i) EXPECT_EQ(queue.pop(), (MusicEntry{100 + i, i + 1}));
+    for (int i = 0; i < 38; ++i) EXPECT_EQ(queue.pop(queue.epoch()), (MusicEntry{100 + i, i + 1}));
     EXPECT_FALSE(queue.playerIdle()) << "the last record still plays";
-    EXPECT_EQ(queue.pop(), std::nullopt);
+    EXPECT_EQ(queue.pop(queue.epoch()), std::nullopt);
     EXPECT_TRUE(queue.playerIdle());
     EXPECT_FALSE(queue.start()) << "nothing to play";
 }
@@ -181,12 +181,12 @@ TEST(MusicQueue, PlayedOutWhenNoToneWaitsAndTheLastHasATickToGo) {
     queue.tryPush({0, 13});
     EXPECT_FALSE(queue.playedOut());
     queue.start();
-    queue.pop();
+    queue.pop(queue.epoch());
     queue.setTicksLeft(queue.epoch(), 2);
     EXPECT_FALSE(queue.playedOut());
     queue.setTicksLeft(queue.epoch(), 1);
     EXPECT_TRUE(queue.playedOut()) << "only a silence waits";
-    queue.pop();
+    queue.pop(queue.epoch());
     queue.setTicksLeft(queue.epoch(), 13);
     EXPECT_FALSE(queue.playedOut()) << "the silence being played has 13 ticks to go";
 }

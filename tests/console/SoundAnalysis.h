@@ -2,12 +2,15 @@
 // Reading tones back out of rendered samples: where each tone starts and stops, and its
 // frequency from the spacing of its rising zero crossings.
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstddef>
 #include <numbers>
 #include <utility>
 #include <vector>
+
+#include "console/MusicPlayer.h"
 
 namespace zaldor::testing {
 
@@ -94,6 +97,61 @@ inline double energyAboveDb(const std::vector<float>& samples, int rate, double 
         if (static_cast<double>(b) * binHz >= fromHz) above += e;
     }
     return 10.0 * std::log10(above / total);
+}
+
+// The magnitudes of the spectrum of `samples` (a power of two of them) under a 4-term
+// Blackman-Harris window, whose side lobes lie 92 dB down: a pure tone stays within four
+// bins of its own.
+inline std::vector<double> windowedSpectrum(const std::vector<float>& samples) {
+    const std::size_t n = samples.size();
+    std::vector<std::complex<double>> spectrum(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = 2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(n - 1);
+        const double w = 0.35875 - 0.48829 * std::cos(x) + 0.14128 * std::cos(2 * x) -
+                         0.01168 * std::cos(3 * x);
+        spectrum[i] = w * samples[i];
+    }
+    fourierTransform(spectrum);
+    std::vector<double> magnitudes(n / 2);
+    for (std::size_t b = 0; b < n / 2; ++b) magnitudes[b] = std::abs(spectrum[b]);
+    return magnitudes;
+}
+
+// The level in dB, relative to the fundamental, of the strongest component of a square
+// wave of `hertz` that is none of its odd harmonics: from 20 Hz to `toHz`, more than
+// eight bins away from every odd multiple of `hertz`. A false tone folded back from
+// above half the sample rate, or made by reading a table between its samples, shows here.
+inline double strongestFalseToneDb(const std::vector<float>& samples, int rate, double hertz,
+                                   double toHz = 20000) {
+    const std::vector<double> magnitudes = windowedSpectrum(samples);
+    const double binHz = static_cast<double>(rate) / static_cast<double>(samples.size());
+    const auto fundamentalBin = static_cast<std::size_t>(std::lround(hertz / binHz));
+    double fundamental = 0.0;
+    for (std::size_t b = fundamentalBin - 4; b <= fundamentalBin + 4; ++b)
+        fundamental = std::max(fundamental, magnitudes[b]);
+    double strongest = 1e-300;
+    const auto low = static_cast<std::size_t>(std::ceil(20.0 / binHz));
+    const auto high = std::min(magnitudes.size(), static_cast<std::size_t>(toHz / binHz));
+    for (std::size_t b = low; b < high; ++b) {
+        const double cycles = static_cast<double>(b) * binHz / hertz;  // in fundamentals
+        const double odd = 2.0 * std::round((cycles - 1.0) / 2.0) + 1.0;  // the nearest odd one
+        if (std::fabs(cycles - odd) * hertz / binHz > 8.0) strongest = std::max(strongest, magnitudes[b]);
+    }
+    return 20.0 * std::log10(strongest / fundamental);
+}
+
+// `n` samples of the player's tone of `hertz`, from past the slide of its level on.
+inline std::vector<float> steadyTone(int rate, int hertz, std::size_t n) {
+    MusicQueue queue;
+    MusicPlayer player(rate);
+    player.attach(queue);
+    queue.tryPush({hertz, 1 << 20});
+    queue.start();
+    std::vector<float> samples(4096);
+    player.render(samples.data(), samples.size());
+    samples.resize(n);
+    player.render(samples.data(), n);
+    return samples;
 }
 
 // The samples that `ticks` player ticks last at `rate`.

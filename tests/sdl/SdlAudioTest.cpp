@@ -40,6 +40,22 @@ private:
     SdlAudio& audio_;
 };
 
+// The voluntary context switches (the times it went to sleep) of this process's threads
+// whose name begins with `prefix`.
+long threadSleeps(const std::string& prefix) {
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind(prefix, 0) != 0) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    }
+    return total;
+}
+
 std::vector<float> readSamples(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,30 +64,54 @@ std::vector<float> readSamples(const std::filesystem::path& path) {
     return samples;
 }
 
-TEST(DiskAudio, TheTitleTuneAsWrittenByTheAudioDevice) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("zaldor-disk-audio-" + std::to_string(getpid()) + ".raw");
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-    // A buffer every 2 ms instead of every 21: the file holds the same samples, sooner.
-    setenv("SDL_DISKAUDIODELAY", "2", 1);
+// SDL's disk driver as the audio device of the SdlAudio made while it lives: what the
+// device plays goes to a file of its own.
+class DiskDevice {
+public:
+    explicit DiskDevice(const std::string& name)
+        : file_(std::filesystem::temp_directory_path() /
+                ("zaldor-" + name + "-" + std::to_string(getpid()) + ".raw")) {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file_.c_str(), 1);
+        // A buffer every 2 ms instead of every 21: the file holds the same samples, sooner.
+        setenv("SDL_DISKAUDIODELAY", "2", 1);
+    }
+    ~DiskDevice() {
+        unsetenv("SDL_AUDIODRIVER");
+        std::filesystem::remove(file_);
+    }
+    // The samples written so far (after the SdlAudio has closed: all of them).
+    std::vector<float> samples() const { return readSamples(file_); }
 
+private:
+    std::filesystem::path file_;
+};
+
+// The console on the window's tone output.
+struct AudioConsole {
+    SdlAudio audio;
+    AudioPlatform platform{audio};
+    Console console{platform};
+    void waitUntilIdle() {
+        while (!console.musicQueue().playerIdle()) platform.waitForMusic();
+    }
+};
+
+TEST(DiskAudio, TheTitleTuneAsWrittenByTheAudioDevice) {
+    const DiskDevice disk("disk-audio");
     int rate = 0;
     {
-        SdlAudio audio;
-        ASSERT_TRUE(audio.available());
-        rate = audio.sampleRate();
-        AudioPlatform platform(audio);
-        Console console(platform);
+        AudioConsole run;
+        ASSERT_TRUE(run.audio.available());
+        rate = run.audio.sampleRate();
+        Console& console = run.console;
         console.playMusic("MBT160O4L8CEEDFL4FGDC");
         // The warning tone waits until the tune has played out.
         console.beep();
         EXPECT_TRUE(console.musicQueue().playerIdle());
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
-    unsetenv("SDL_AUDIODRIVER");
-    const std::vector<float> samples = readSamples(file);
-    std::filesystem::remove(file);
+    const std::vector<float> samples = disk.samples();
 
     const std::vector<HeardTone> heard = hearTones(samples, rate, 0.15);
     ASSERT_EQ(heard.size(), 10u) << "nine notes and the beep";
@@ -101,6 +141,44 @@ TEST(DiskAudio, TheTitleTuneAsWrittenByTheAudioDevice) {
     EXPECT_NEAR(static_cast<double>(heard[9].end - heard[9].start), rate / 4.0, ms);
 }
 
+TEST(DiskAudio, AnIdleDeviceSleepsAndTheNextToneStartsFromItsFirstSample) {
+    const DiskDevice disk("disk-idle");
+    int rate = 0;
+    long idleSleeps = 0;
+    {
+        AudioConsole run;
+        ASSERT_TRUE(run.audio.available());
+        rate = run.audio.sampleRate();
+        run.console.playMusic("MFT120O3L8C");
+        run.waitUntilIdle();
+        // Past the tone's fade and its last buffer: from here nothing sounds for half a second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const long before = threadSleeps("SDLAudio");
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        idleSleeps = threadSleeps("SDLAudio") - before;
+        run.console.playMusic("MFT120O4L8E");
+        run.waitUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    const std::vector<float> samples = disk.samples();
+
+    // Running, the device's thread would sleep and wake for each of about 250 buffers.
+    EXPECT_LE(idleSleeps, 5);
+    const std::vector<HeardTone> heard = hearTones(samples, rate, 0.15);
+    ASSERT_EQ(heard.size(), 2u);
+    const double ms = rate / 1000.0;
+    const int hertz[2] = {523, 1319};
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_NEAR(heard[k].hertz, hertz[k], hertz[k] / 100.0) << k;
+        EXPECT_NEAR(static_cast<double>(heard[k].end - heard[k].start), ticksToSamples(130, rate), ms) << k;
+    }
+    // The waiting device wrote nothing: the second tone follows the first's silence (18
+    // ticks) and the rest of the buffer it ended in, not half a second of silence.
+    const double gap = static_cast<double>(heard[1].start - heard[0].end);
+    EXPECT_GE(gap, ticksToSamples(18, rate) - ms);
+    EXPECT_LT(gap, ticksToSamples(18, rate) + 4096);
+}
+
 TEST(SilentAudio, WithoutADeviceTheMusicStillTakesItsTime) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();
@@ -124,6 +202,26 @@ TEST(SilentAudio, WithoutADeviceTheMusicStillTakesItsTime) {
     const double tune = (4 * 148 - 18 - 1) * 2048.0 / 1193180.0;
     EXPECT_GE(seconds, tune - 0.03);
     EXPECT_LT(seconds, tune + 1.0);
+}
+
+TEST(SilentAudio, TheTimerWakesOnlyWhereTheProgramCouldSeeAChange) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ::testing::internal::CaptureStderr();
+    long sleeps = 0;
+    {
+        AudioConsole run;
+        const long before = threadSleeps("zaldor-timer");
+        // Two quarters at 120, four records in a second: a timer on a fixed beat of a few
+        // milliseconds would wake a hundred times or more.
+        run.console.playMusic("MFT120L4CD");
+        run.waitUntilIdle();
+        sleeps = threadSleeps("zaldor-timer") - before;
+    }
+    ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    // The last tick of each record, its end, and the start.
+    EXPECT_LE(sleeps, 3 * 4 + 2);
+    EXPECT_GE(sleeps, 4) << "the timer does not run at all?";
 }
 
 }  // namespace
