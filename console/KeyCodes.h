@@ -22,8 +22,14 @@ inline constexpr std::uint8_t F1 = 59;
 inline constexpr std::uint8_t ShiftF1 = 84;
 inline constexpr std::uint8_t CtrlF1 = 94;
 inline constexpr std::uint8_t AltF1 = 104;
-inline constexpr int functionKeys = 10;
+inline constexpr int keysInFunctionBlock = 10;
 inline constexpr std::uint8_t F12 = 134;
+// F1 to F10 (`number` 1 to 10) with the modifiers held; Alt counts before Ctrl, Ctrl
+// before Shift.
+constexpr std::uint8_t functionKey(int number, bool shift, bool ctrl, bool alt) {
+    const std::uint8_t first = alt ? AltF1 : ctrl ? CtrlF1 : shift ? ShiftF1 : F1;
+    return static_cast<std::uint8_t>(first + number - 1);
+}
 
 inline constexpr std::uint8_t Home = 71;
 inline constexpr std::uint8_t Up = 72;

@@ -97,8 +97,7 @@ KeyDown translateKeyDown(std::int32_t keyCode, std::uint16_t modifiers) {
     }
 
     if (keyCode >= SDLK_F1 && keyCode <= SDLK_F10) {
-        const std::uint8_t first = alt ? scan::AltF1 : ctrl ? scan::CtrlF1 : shift ? scan::ShiftF1 : scan::F1;
-        return extended(static_cast<std::uint8_t>(first + (keyCode - SDLK_F1)));
+        return extended(scan::functionKey(keyCode - SDLK_F1 + 1, shift, ctrl, alt));
     }
 
     if (auto key = navigationKey(keyCode, numLock)) {

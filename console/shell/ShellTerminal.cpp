@@ -326,7 +326,7 @@ void ShellTerminal::typeKeyPress(KeyPress key, std::optional<TerminalModifiers> 
                                                {scan::CtrlF1, VTERM_MOD_CTRL},
                                                {scan::AltF1, VTERM_MOD_ALT}};
     for (const FunctionBlock& b : blocks) {
-        if (key.scan >= b.first && key.scan < b.first + scan::functionKeys) {
+        if (key.scan >= b.first && key.scan < b.first + scan::keysInFunctionBlock) {
             sendKey(VTERM_KEY_FUNCTION(key.scan - b.first + 1), held ? heldMods : b.mods);
             return;
         }
