@@ -17,9 +17,10 @@
 namespace zaldor {
 
 namespace {
-// A scripted key goes to the command interpreter when it waits for input and its terminal
-// has been quiet this long (real time).
+// A scripted key goes to the command interpreter when it waits for input, has answered the
+// previous key (or let this long pass without) and its terminal has been quiet a moment.
 constexpr std::chrono::milliseconds shellQuiet{30};
+constexpr std::chrono::milliseconds shellReplyWait{300};
 // How often to look again whether the interpreter waits for input.
 constexpr std::chrono::milliseconds shellLookPeriod{5};
 // How long what is left of the interpreter's session may take to end on the hang-up.
@@ -259,12 +260,25 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
 
     // Keys the program left unread go first. A scripted key with a wait before it goes when
     // that much real time has passed since the previous one; a key without goes when the
-    // interpreter (or its job in the foreground) waits for input and the terminal has been
-    // quiet for a moment. When the script has run out there, the interpreter's input ends.
+    // interpreter (or its job in the foreground) waits for input, has answered what it was
+    // sent (most keys echo) and its terminal has been quiet for a moment. When the script
+    // has run out there, the interpreter's input ends.
     SignalsEndTheSession signals;
-    session->typeKeys(keys());
     using Clock = ShellSession::Clock;
-    Clock::time_point handed = Clock::now();
+    Clock::time_point handed;
+    Clock::time_point replyBy;  // until then a key's answer is waited for
+    auto sent = [&] {
+        handed = Clock::now();
+        replyBy = session->terminal().inputPending() ? handed + shellReplyWait : handed;
+    };
+    auto hand = [&](Nanos wait) {
+        advanceTo(std::max(clock_, lastPress_ + wait));
+        press();
+        session->typeKeys(keys());
+        sent();
+    };
+    session->typeKeys(keys());
+    sent();
     bool inputEnded = false;
     std::vector<pollfd> fds;
     for (;;) {
@@ -272,29 +286,23 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
         if (session->finished()) break;
         const Clock::time_point t = Clock::now();
         const bool quiet = t >= session->lastActivity() + shellQuiet;
-        const bool ready = quiet && session->waitingForInput();
+        const bool answered = session->lastOutput() > handed || t >= replyBy;
+        const bool ready = quiet && answered && session->waitingForInput();
         std::optional<Clock::time_point> wake = session->deadline();
         auto earliest = [&wake](Clock::time_point when) { wake = wake ? std::min(*wake, when) : when; };
 
         if (const auto next = schedule_->next(); next && next->waitBefore > 0) {
             beat();  // the script waits, not the interpreter
-            const Nanos wait = next->waitBefore;
-            const Clock::time_point due = handed + std::chrono::nanoseconds(wait);
+            const Clock::time_point due = handed + std::chrono::nanoseconds(next->waitBefore);
             if (t >= due) {
-                advanceTo(std::max(clock_, lastPress_ + wait));
-                press();
-                session->typeKeys(keys());
-                handed = Clock::now();
+                hand(next->waitBefore);
                 continue;
             }
             earliest(due);
         } else if (ready) {
             beat();
             if (!scheduleDone()) {
-                advanceTo(std::max(clock_, lastPress_));
-                press();
-                session->typeKeys(keys());
-                handed = Clock::now();
+                hand(0);
                 continue;
             }
             if (inputEnded) {
@@ -302,10 +310,16 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
                 break;
             }
             session->endInput();
+            sent();
             inputEnded = true;
             continue;
         }
-        earliest(quiet ? t + shellLookPeriod : session->lastActivity() + shellQuiet);
+        if (!quiet)
+            earliest(session->lastActivity() + shellQuiet);
+        else if (!answered)
+            earliest(replyBy);
+        else
+            earliest(t + shellLookPeriod);
 
         fds.clear();
         session->addDescriptors(fds);

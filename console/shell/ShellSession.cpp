@@ -29,7 +29,8 @@ ShellSession::ShellSession(ScreenModel& screen, std::string_view terminalType)
       terminal_(screen),
       shell_(interpreterToStart(), terminal_.rows(), terminal_.columns(), terminalType),
       bells_(terminal_.bells()),
-      lastActivity_(Clock::now()) {}
+      lastActivity_(Clock::now()),
+      lastOutput_(lastActivity_) {}
 
 void ShellSession::typeKeys(KeyQueue& keys) {
     while (auto key = keys.pop()) terminal_.typeKeyPress(*key);
@@ -68,7 +69,7 @@ ShellSession::Step ShellSession::step() {
         output_.clear();
         screen_.locate(terminal_.cursorRow(), terminal_.cursorColumn());
         result.drew = true;
-        lastActivity_ = Clock::now();
+        lastActivity_ = lastOutput_ = Clock::now();
         // The terminal's answers to the interpreter's questions.
         if (std::string answers = terminal_.takeInput(); !answers.empty()) shell_.write(answers);
     }

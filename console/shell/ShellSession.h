@@ -64,6 +64,8 @@ public:
     bool waitingForInput() const;
     // The last time the interpreter wrote, or a key was sent to it.
     Clock::time_point lastActivity() const { return lastActivity_; }
+    // The last time the interpreter wrote.
+    Clock::time_point lastOutput() const { return lastOutput_; }
     // The interpreter's session (its process id): to end it from another thread, see
     // endSession.
     pid_t session() const { return shell_.pid(); }
@@ -80,6 +82,7 @@ private:
     bool open_ = true;  // the terminal may still give output
     int bells_ = 0;
     Clock::time_point lastActivity_;
+    Clock::time_point lastOutput_;
     std::optional<Clock::time_point> endedAt_;
     bool finished_ = false;
 };
