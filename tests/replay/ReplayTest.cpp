@@ -100,7 +100,7 @@ TEST(Script, ALongLineIsKeptOnceAndShownCut) {
     ASSERT_EQ(script.lines.size(), 2u);
     EXPECT_EQ(script.lines[0].keyCount(), text.size() + 1);
     EXPECT_EQ(script.lines[0].keyAt(text.size()), KeyPress::character(13));
-    EXPECT_EQ(script.lines[0].shown, "line " + std::string(55, 'a') + "...");
+    EXPECT_EQ(script.lines[0].shown(), "line " + std::string(55, 'a') + "...");
     EXPECT_EQ(script.lines[1].keyAt(0), KeyPress::extended(72));
 }
 

@@ -74,7 +74,7 @@ public:
         const ScriptLine& line = lines_[line_];
         ScheduledKey key;
         key.key = line.keyAt(index_);
-        key.modifier = line.typed.empty() && line.modifier;
+        key.modifier = line.typed().empty() && line.modifier;
         if (index_ == 0) {
             key.waitBefore = static_cast<Nanos>(std::llround(line.waitBefore * 1e9));
             key.atTime = line.atTime;
@@ -91,7 +91,7 @@ public:
     const ScriptLine& line() const { return lines_[line_]; }
 
 private:
-    const std::vector<ScriptLine>& lines_;
+    const std::deque<ScriptLine>& lines_;
     std::size_t line_ = 0;
     std::size_t index_ = 0;
 };
@@ -130,7 +130,7 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
     };
     platform.onBeforeKey([&](std::size_t index, const ScreenModel& screen) {
         if (options.textEach)
-            dump("--- key " + std::to_string(index + 1) + ": " + schedule.line().shown, screen);
+            dump("--- key " + std::to_string(index + 1) + ": " + std::string(schedule.line().shown()), screen);
         if (!options.pngEach.empty()) writePng(screen, numbered(options.pngEach, index + 1));
     });
 

@@ -2,6 +2,8 @@
 // The replay machinery: runs a program entry on the headless console with keys from a
 // script and reports what a player would see, read from the pixels.
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -25,22 +27,26 @@ struct ScriptKey {
 // One line of a script that presses keys, kept once however many keys it types, so that
 // a script takes memory in proportion to its length.
 struct ScriptLine {
-    std::string shown;     // the line from its directive on, as headers show it (see `printable`)
+    std::string text;      // what headers show of the line (see `printable`), then the codes it types
+    double waitBefore = 0; // before its first key, as in ScriptKey
     int number = 0;
-    std::string typed;     // the codes a `type` or `line` line types; empty for one `key`
+    std::uint16_t shownLength = 0;
     KeyPress key;          // the key of a `key` line
     bool modifier = false;
-    double waitBefore = 0; // before its first key, as in ScriptKey
     bool atTime = false;   // for its first key
 
-    std::size_t keyCount() const { return typed.empty() ? 1 : typed.size(); }
+    // The line from its directive on, as headers show it.
+    std::string_view shown() const { return std::string_view(text).substr(0, shownLength); }
+    // The codes a `type` or `line` line types; empty for one `key`.
+    std::string_view typed() const { return std::string_view(text).substr(shownLength); }
+    std::size_t keyCount() const { return typed().empty() ? 1 : typed().size(); }
     KeyPress keyAt(std::size_t index) const {
-        return typed.empty() ? key : KeyPress::character(static_cast<std::uint8_t>(typed[index]));
+        return typed().empty() ? key : KeyPress::character(static_cast<std::uint8_t>(typed()[index]));
     }
 };
 
 struct Script {
-    std::vector<ScriptLine> lines;
+    std::deque<ScriptLine> lines;  // grows without copying what it holds
 
     // Each key of a list as a line of its own.
     static Script of(const std::vector<ScriptKey>& keys);

@@ -98,6 +98,13 @@ std::string toCodePage(std::string_view text, int lineNumber) {
 
 std::string quoted(std::string_view text) { return "\"" + printable(text, 40) + "\""; }
 
+// Puts what headers show of a line before the codes it types.
+void setShown(ScriptLine& line, const std::string& shown) {
+    line.text.insert(0, shown);
+    line.text.shrink_to_fit();
+    line.shownLength = static_cast<std::uint16_t>(shown.size());
+}
+
 std::string_view trimmedEnd(std::string_view text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
     return text;
@@ -140,7 +147,7 @@ Script readScript(std::string_view script) {
     int lineNumber = 0;
     std::string_view body;
     auto add = [&](ScriptLine line) {
-        line.shown = printable(body);
+        setShown(line, printable(body));
         line.number = lineNumber;
         line.waitBefore = pendingWait;
         line.atTime = waited;
@@ -171,9 +178,9 @@ Script readScript(std::string_view script) {
 
         if (directive == "type" || directive == "line") {
             ScriptLine typed;
-            typed.typed = toCodePage(argument, lineNumber);
-            if (directive == "line") typed.typed.push_back(static_cast<char>(keys::Enter));
-            if (!typed.typed.empty()) add(std::move(typed));
+            typed.text = toCodePage(argument, lineNumber);
+            if (directive == "line") typed.text.push_back(static_cast<char>(keys::Enter));
+            if (!typed.text.empty()) add(std::move(typed));
         } else if (directive == "key") {
             const std::string name(trimmedEnd(argument));
             auto found = namedKeys().find(name);
@@ -205,10 +212,9 @@ std::vector<ScriptKey> parseScript(std::string_view script) { return readScript(
 
 Script Script::of(const std::vector<ScriptKey>& keys) {
     Script script;
-    script.lines.reserve(keys.size());
     for (const ScriptKey& key : keys) {
         ScriptLine line;
-        line.shown = printable(key.line);
+        setShown(line, printable(key.line));
         line.number = key.lineNumber;
         line.key = key.key;
         line.modifier = key.modifier;
@@ -225,12 +231,12 @@ std::vector<ScriptKey> Script::keys() const {
         for (std::size_t i = 0; i < line.keyCount(); ++i) {
             ScriptKey key;
             key.key = line.keyAt(i);
-            key.modifier = line.typed.empty() && line.modifier;
+            key.modifier = line.typed().empty() && line.modifier;
             if (i == 0) {
                 key.waitBefore = line.waitBefore;
                 key.atTime = line.atTime;
             }
-            key.line = line.shown;
+            key.line = line.shown();
             key.lineNumber = line.number;
             keys.push_back(std::move(key));
         }
