@@ -80,11 +80,17 @@ std::vector<float> plainSquare(double hertz, std::size_t n) {
     return out;
 }
 
-// The strongest component between 20 Hz and just below the fundamental (eight bins of
-// the window), relative to the fundamental.
+// The level in dB, relative to the fundamental, of the strongest component between
+// 20 Hz and just below the fundamental, under a 4-term Blackman-Harris window (side lobes
+// at -92 dB).
 double strongestAliasBelow(const std::vector<float>& samples, double hertz) {
+    const std::vector<double> magnitudes = testing::windowedSpectrum(samples);
     const double binHz = static_cast<double>(rate) / static_cast<double>(samples.size());
-    return testing::strongestFalseToneDb(samples, rate, hertz, hertz - 8 * binHz);
+    const auto fundamentalBin = static_cast<std::size_t>(std::lround(hertz / binHz));
+    double strongest = 1e-300;
+    const auto low = static_cast<std::size_t>(std::ceil(20.0 / binHz));
+    for (std::size_t b = low; b + 8 < fundamentalBin; ++b) strongest = std::max(strongest, magnitudes[b]);
+    return 20.0 * std::log10(strongest / testing::toneLevel(magnitudes, binHz, hertz));
 }
 
 void BM_AliasBelowFundamental(benchmark::State& state) {

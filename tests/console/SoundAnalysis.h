@@ -117,6 +117,15 @@ inline std::vector<double> windowedSpectrum(const std::vector<float>& samples) {
     return magnitudes;
 }
 
+// The level of a tone of `hertz` in a windowed spectrum: the highest of the four bins either
+// side of it.
+inline double toneLevel(const std::vector<double>& magnitudes, double binHz, double hertz) {
+    const auto bin = static_cast<std::size_t>(std::lround(hertz / binHz));
+    double level = 0.0;
+    for (std::size_t b = bin - 4; b <= bin + 4; ++b) level = std::max(level, magnitudes[b]);
+    return level;
+}
+
 // The level in dB, relative to the fundamental, of the strongest component of a square
 // wave of `hertz` that is none of its odd harmonics: from 20 Hz to `toHz`, more than
 // eight bins away from every odd multiple of `hertz`. A false tone folded back from
@@ -125,10 +134,7 @@ inline double strongestFalseToneDb(const std::vector<float>& samples, int rate, 
                                    double toHz = 20000) {
     const std::vector<double> magnitudes = windowedSpectrum(samples);
     const double binHz = static_cast<double>(rate) / static_cast<double>(samples.size());
-    const auto fundamentalBin = static_cast<std::size_t>(std::lround(hertz / binHz));
-    double fundamental = 0.0;
-    for (std::size_t b = fundamentalBin - 4; b <= fundamentalBin + 4; ++b)
-        fundamental = std::max(fundamental, magnitudes[b]);
+    const double fundamental = toneLevel(magnitudes, binHz, hertz);
     double strongest = 1e-300;
     const auto low = static_cast<std::size_t>(std::ceil(20.0 / binHz));
     const auto high = std::min(magnitudes.size(), static_cast<std::size_t>(toHz / binHz));
