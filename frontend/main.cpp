@@ -13,6 +13,7 @@
 #include "console/sdl/SdlPlatform.h"
 #include "console/terminal/TerminalPlatform.h"
 #include "console/terminal/TerminalSession.h"
+#include "frontend/GameIcon.h"
 #include "frontend/Options.h"
 #include "frontend/Program.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<Platform> openWindow(const Options& options) {
     settings.fullscreen = options.fullscreen;
     settings.wholeMultiples = options.scale == WindowScale::Integer;
     settings.mute = options.mute;
+    settings.icon = WindowIcon{gameIconSize, gameIconRgba};
     try {
         return std::make_unique<SdlPlatform>(settings);
     } catch (const NoDisplay& error) {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), builds into build/ and then either
-# starts the game ("play") or runs the tests ("test").
+# starts the game ("play"), runs the tests ("test") or makes the Debian package
+# build/zaldor_<version>_<arch>.deb ("deb").
 set -euo pipefail
 
 what=${1:-play}
@@ -12,12 +13,14 @@ build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-d
                 libchafa-dev libtermkey-dev libx11-dev
                 console-setup-linux)
 test_build_packages=(libgtest-dev libbenchmark-dev)
-test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox)
+test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox
+               desktop-file-utils appstream lintian groff-base)
 
 case "$what" in
   play) packages=("${build_packages[@]}"); testing=OFF ;;
   test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"); testing=ON ;;
-  *) echo "usage: tools/build.sh play|test" >&2; exit 2 ;;
+  deb) packages=("${build_packages[@]}"); testing=OFF ;;
+  *) echo "usage: tools/build.sh play|test|deb" >&2; exit 2 ;;
 esac
 
 . "$here/tools/packages.sh"
@@ -30,4 +33,5 @@ cmake --build build -j"$jobs"
 case "$what" in
   play) exec ./build/zaldor ;;
   test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 ;;
+  deb) (cd build && cpack -G DEB >cpack.log) && ls "$here"/build/zaldor_*.deb ;;
 esac

@@ -2,7 +2,8 @@
 # The game's command line as a player uses it: --help, -h and --version print and end,
 # a bad option is named in one line with status 2 before anything opens, --skip-title
 # starts at the main menu; in a real window (its own Xvfb) --skip-title, --mute,
-# --scale=integer and --fullscreen, each held against the headless console's picture.
+# --scale=integer and --fullscreen, each held against the headless console's picture, and
+# the window's icon.
 #
 # usage: options.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -117,6 +118,10 @@ window_shows menu --timeout 20 ||
   fail "with --skip-title the window does not show the main menu without a key"
 grep -q "no sound" "$work/game.err" || fail "without a sound device nothing is said: $(cat "$work/game.err")"
 echo "ok: --skip-title shows the main menu without the title"
+# The window's icon is the one drawn from the castle front at build time.
+convert "$build/icons/hicolor/64x64/apps/zaldor.png" "$work/icon.ppm" || fail "no 64px icon in the build"
+"${helper[@]}" icon "$wid" "$work/icon.ppm" || fail "the window does not carry the game's icon"
+echo "ok: the window carries the game's icon"
 stop_game
 
 # Full screen is the window manager's to give: a small one runs for this part.

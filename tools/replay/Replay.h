@@ -128,5 +128,7 @@ std::string screenCells(const ScreenModel& screen, int row, int column, std::siz
 
 // Writes the screen as a PNG image in its palette's colours.
 void writePng(const ScreenModel& screen, const std::string& path);
+// Writes an 8-bit RGB image, rows of 3 * width bytes one after another.
+void writeRgbPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb);
 
 }  // namespace zaldor
