@@ -50,9 +50,12 @@ struct SymbolPainter::Chafa {
 
 SymbolPainter::SymbolPainter(bool shapesOnly) : chafa_(new Chafa), shapesOnly_(shapesOnly) {
     chafa_->symbols = chafa_symbol_map_new();
+    // A drawn cell always holds two colours at least (a cell of one is a blank), so neither
+    // a blank nor a full block is offered: a thin line never vanishes into its ground.
     chafa_symbol_map_add_by_tags(chafa_->symbols,
-                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_BLOCK |
-                                                              CHAFA_SYMBOL_TAG_SEXTANT));
+                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT));
+    chafa_symbol_map_remove_by_tags(chafa_->symbols,
+                                    static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
     chafa_->config = chafa_canvas_config_new();
     chafa_canvas_config_set_symbol_map(chafa_->config, chafa_->symbols);
     chafa_canvas_config_set_canvas_mode(chafa_->config,

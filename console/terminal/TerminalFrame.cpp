@@ -190,9 +190,9 @@ std::string TerminalFrame::frame(const TerminalPicture& picture, TerminalSize si
 }
 
 std::string TerminalFrame::tooSmall(TerminalSize needed, TerminalSize size) {
-    std::string text = "Kral Zaldor needs a terminal of " + std::to_string(needed.columns) + " x " +
-                       std::to_string(needed.rows) + " (this one is " + std::to_string(size.columns) + " x " +
-                       std::to_string(size.rows) + ")";
+    std::string text = "The game needs " + std::to_string(needed.columns) + " x " + std::to_string(needed.rows) +
+                       " (this terminal is " + std::to_string(size.columns) + " x " + std::to_string(size.rows) +
+                       ")";
     if (size.columns > 0 && static_cast<int>(text.size()) > size.columns)
         text = std::to_string(needed.columns) + " x " + std::to_string(needed.rows) + " needed";
     if (size.columns > 0 && static_cast<int>(text.size()) > size.columns)
