@@ -390,26 +390,25 @@ def job_running():
     return subprocess.run(["pgrep", "-f", "^sleep 31.25$"], capture_output=True).returncode == 0
 
 
-def run_no_colour():
-    """NO_COLOR: the menu's text without colours."""
-    terminal = Terminal("no colour", dict(TRUECOLOR, NO_COLOR="1"), "--terminal --skip-title")
+def menu_and_quit(name, environment, arguments, depth, said):
+    """The menu, then its quit: the menu's screen as on the headless console, status 0."""
+    terminal = Terminal(name, environment, arguments)
     try:
-        screens, status, checked = play(terminal, "key Enter\ntype k\n", "none")
+        screens, status, checked = play(terminal, "key Enter\ntype k\n", depth)
         terminal.ended(status)
-        log("ok: NO_COLOR shows the text without colours, status %d" % status)
+        log("ok: %s, status %d, the terminal's settings as before" % (said, status))
     finally:
         terminal.close()
+
+
+def run_no_colour():
+    menu_and_quit("no colour", dict(TRUECOLOR, NO_COLOR="1"), "--terminal --skip-title", "none",
+                  "NO_COLOR shows the text without colours")
 
 
 def run_without_display():
-    """Plain zaldor with no display to open a window on plays in the terminal."""
-    terminal = Terminal("no display", dict(TRUECOLOR, DISPLAY="", WAYLAND_DISPLAY=""), "--skip-title")
-    try:
-        screens, status, checked = play(terminal, "key Enter\ntype k\n", "truecolor")
-        terminal.ended(status)
-        log("ok: without a display plain zaldor plays in the terminal, status %d" % status)
-    finally:
-        terminal.close()
+    menu_and_quit("no display", dict(TRUECOLOR, DISPLAY="", WAYLAND_DISPLAY=""), "--skip-title", "truecolor",
+                  "without a display plain zaldor plays in the terminal")
 
 
 def run_break():
