@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -27,17 +28,20 @@ using testing::HeardTone;
 using testing::hearTones;
 using testing::ticksToSamples;
 
-// The headless console with its tone output replaced by the window's.
+// The headless console with its tone output replaced by the window's, which, as in the
+// window, closes when the platform shuts down: before the console and its queue go.
 class AudioPlatform : public HeadlessPlatform {
 public:
-    explicit AudioPlatform(SdlAudio& audio) : audio_(audio) {}
-    void startMusic() override { audio_.startMusic(music()); }
-    void waitForMusic() override { audio_.waitForMusic(music()); }
-    void stopMusic() override { audio_.stopMusic(music()); }
-    void beep() override { audio_.beep(); }
+    AudioPlatform() : audio_(std::make_unique<SdlAudio>()) {}
+    SdlAudio& audio() { return *audio_; }
+    void startMusic() override { audio_->startMusic(music()); }
+    void waitForMusic() override { audio_->waitForMusic(music()); }
+    void stopMusic() override { audio_->stopMusic(music()); }
+    void beep() override { audio_->beep(); }
+    void shutdown() override { audio_.reset(); }
 
 private:
-    SdlAudio& audio_;
+    std::unique_ptr<SdlAudio> audio_;
 };
 
 // The voluntary context switches (the times it went to sleep) of this process's threads
@@ -89,9 +93,10 @@ private:
 
 // The console on the window's tone output.
 struct AudioConsole {
-    SdlAudio audio;
-    AudioPlatform platform{audio};
+    AudioPlatform platform;
     Console console{platform};
+    SdlAudio& audio = platform.audio();
+    ~AudioConsole() { platform.shutdown(); }
     void waitUntilIdle() {
         while (!console.musicQueue().playerIdle()) platform.waitForMusic();
     }
@@ -184,10 +189,9 @@ TEST(SilentAudio, WithoutADeviceTheMusicStillTakesItsTime) {
     ::testing::internal::CaptureStderr();
     std::chrono::steady_clock::duration took{};
     {
-        SdlAudio audio;
-        EXPECT_FALSE(audio.available());
-        AudioPlatform platform(audio);
-        Console console(platform);
+        AudioConsole run;
+        EXPECT_FALSE(run.audio.available());
+        Console& console = run.console;
         const auto start = std::chrono::steady_clock::now();
         // Four eighths at 120: 130 + 18 ticks each; the call returns with the last tone.
         console.playMusic("MFT120L8CDEF");
