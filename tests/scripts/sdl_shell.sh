@@ -3,7 +3,9 @@
 # the play screen, types "shell" and reads the window's text from its pixels
 # (sdl_shell.py): the interpreter's prompt below the banner, a command and its output,
 # colours, Ctrl+C to a foreground job, idle CPU while the interpreter waits, "exit" back to
-# the play screen; SHELL naming nothing falls back to /bin/sh; closing the window while
+# the play screen; the same screen as the headless console's for the same keys; the way
+# back while a left-over job prints, and no job of the interpreter's session left after
+# exit; SHELL naming nothing falls back to /bin/sh; closing the window while
 # the interpreter runs leaves no process behind; without any interpreter the game says so
 # on the screen and on standard error and ends.
 #
@@ -110,6 +112,25 @@ screen_shows "the banner and the prompt again" "\\A$banner\\n\\\$ *\$"
 xdotool key ctrl+d
 screen_shows "the play screen again after Ctrl+D" 'Co udelas ted \? ' 10
 [ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after Ctrl+D"
+# The same keys on the headless console show the same screen (the prompt's row aside, which
+# the window's cursor blinks on).
+type_line shell
+screen_shows "the banner and the prompt before the comparison" "\\A$banner\\n\\\$ *\$"
+type_line 'echo ahoj-$((6*7))'
+screen_shows "the output to hold against the headless console" '^ahoj-42$'
+window_rows=$(sed -n 1,3p "$work/screen.txt")
+printf 'key Enter\ntype s\nline shell\nline echo ahoj-$((6*7))\nline exit\n' >"$work/ahoj.keys"
+SHELL=/nonexistent PS1='$ ' "$replay" --text-each "$work/ahoj.keys" >"$work/ahoj.txt" 2>&1
+headless_rows=$(awk '$0 == "--- key 28: line exit" {on = 1; next} /^--- / {if (on) exit} on' "$work/ahoj.txt" |
+  sed 's/ *$//' | sed -n 1,3p)
+[ -n "$headless_rows" ] && [ "$window_rows" = "$headless_rows" ] ||
+  fail "the window shows
+$window_rows
+where the headless console shows
+$headless_rows"
+echo "ok: the window's interpreter screen is the headless console's"
+type_line exit
+screen_shows "the play screen again after the comparison" 'Co udelas ted \? ' 10
 # The way back while a job left in the background keeps printing.
 type_line shell
 screen_shows "the banner and the prompt before the ticking job" "\\A$banner\\n\\\$ *\$"
