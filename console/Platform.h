@@ -55,7 +55,11 @@ public:
     virtual TimeOfDay timeOfDay() = 0;
 
     // The tone output. The music player takes its records from the attached music queue
-    // on its own clock.
+    // on its own clock: a front end with sound renders them with a MusicPlayer
+    // (console/MusicPlayer.h: samples into a float buffer, on its audio thread), one without
+    // only times them with a MusicSequencer (console/MusicSequencer.h). startMusic starts
+    // the queue (MusicQueue::start) and wakes the player; the player stops using the queue
+    // before shutdown() returns, since the queue goes with the console.
     virtual void startMusic() = 0;
     // Sleep until the player has taken a record, gone idle or the deadline passed.
     virtual void waitForMusic() = 0;
