@@ -68,6 +68,15 @@ void BM_IdleBlock(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleBlock);
 
+// Making a player: its wavetables are computed then, before any sound.
+void BM_MakePlayer(benchmark::State& state) {
+    for (auto _ : state) {
+        MusicPlayer player(rate);
+        benchmark::DoNotOptimize(&player);
+    }
+}
+BENCHMARK(BM_MakePlayer)->Unit(benchmark::kMillisecond);
+
 // --- False tones ---------------------------------------------------------------------
 
 // The same note as a plain square, switching between two levels, for comparison.
