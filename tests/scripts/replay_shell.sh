@@ -67,7 +67,7 @@ echo "ok: two runs print the same screens"
 # --- The way back while a left-over job prints; jobs that ignore the hang-up end too. --------
 printf '%sline sh -c '"'"'while :; do echo tick; sleep 0.05; done'"'"' %s-tick & exit\nline konec\n' \
   "$play_to_shell" "zaldor-shell-test-$$" >"$work/tick.keys"
-printf '%sline (trap "" HUP; exec sleep %s1) & sleep %s2 & exit\nline konec\n' \
+printf '%sline (trap "" HUP; exec sleep %s1) & sleep %s2 & sleep 0.2; exit\nline konec\n' \
   "$play_to_shell" "$n" "$n" >"$work/jobs.keys"
 for case in tick jobs; do
   started=$(date +%s%N)

@@ -145,9 +145,11 @@ echo "back in the game $back ms after the exit was typed (reading the window inc
 # Nothing started in the interpreter's session runs on, a job that ignores the hang-up neither.
 type_line shell
 screen_shows "the banner and the prompt before the left-over jobs" "\\A$banner\\n\\\$ *\$"
-type_line "(trap '' HUP; exec sleep 4247) & sleep 4248 & exit"
+mark=47$$  # in the jobs' seconds, so that other runs do not count
+type_line "(trap '' HUP; exec sleep ${mark}1) & sleep ${mark}2 & sleep 0.2; exit"
 screen_shows "the play screen again after the left-over jobs" 'Co udelas ted \? ' 10
-[ -z "$(pgrep -r RSDT -f '^sleep 424[78]$')" ] || fail "jobs of the interpreter's session are left after exit: $(pgrep -a -f '^sleep 424[78]$')"
+[ -z "$(pgrep -r RSDT -f "^sleep ${mark}[12]\$")" ] ||
+  fail "jobs of the interpreter's session are left after exit: $(pgrep -a -f "^sleep ${mark}[12]\$")"
 [ -z "$(pgrep -P "$game_pid")" ] || fail "a process is left under the game after the left-over jobs"
 echo "ok: exit leaves no job of the interpreter's session running"
 [ ! -s "$work/game.out" ] || fail "the launching terminal got output: $(cat "$work/game.out")"

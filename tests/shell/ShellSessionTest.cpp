@@ -7,6 +7,7 @@
 #include <memory>
 #include <signal.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "console/ScreenModel.h"
@@ -104,18 +105,27 @@ TEST_F(ShellSessionTest, BackSoonAfterExitHoweverMuchALeftOverJobPrints) {
 }
 
 TEST_F(ShellSessionTest, NothingStartedInTheSessionOutlivesIt) {
+    // The jobs' seconds carry this process's number, so that other runs do not count.
+    const std::string mark = "42" + std::to_string(getpid());
+    auto running = [&](char which) {
+        std::unique_ptr<FILE, int (*)(FILE*)> found(
+            popen(("pgrep -f '^sleep " + mark + which + "$'").c_str(), "r"), &pclose);
+        long pid = 0;
+        return found && std::fscanf(found.get(), "%ld", &pid) == 1 ? static_cast<pid_t>(pid) : pid_t{0};
+    };
     ShellSession session(screen);
     ASSERT_TRUE(run(session, [&] { return session.waitingForInput(); }));
     // A job that ignores the hang-up, one that does not, and one in a session of its own.
-    type(session, "(trap '' HUP; exec sleep 4251) & sleep 4252 & setsid sleep 4253 & exit");
+    type(session, "(trap '' HUP; exec sleep " + mark + "1) & sleep " + mark + "2 & setsid sleep " + mark +
+                      "3 & sleep 0.2; exit");
     ASSERT_TRUE(run(session, [&] { return session.finished(); }));
     EXPECT_TRUE(sessionMembers(session.session()).empty());
-    EXPECT_NE(std::system("pgrep -f '^sleep 425[12]$' >/dev/null"), 0);
+    EXPECT_EQ(running('1'), 0);
+    EXPECT_EQ(running('2'), 0);
     // The job that moved to its own session is the user's business: it runs on.
-    std::unique_ptr<FILE, int (*)(FILE*)> found(popen("pgrep -f '^sleep 4253$'", "r"), &pclose);
-    long own = 0;
-    ASSERT_EQ(std::fscanf(found.get(), "%ld", &own), 1) << "the job in its own session was ended";
-    kill(static_cast<pid_t>(own), SIGKILL);
+    const pid_t own = running('3');
+    EXPECT_NE(own, 0) << "the job in its own session was ended";
+    if (own > 0) kill(own, SIGKILL);
 }
 
 }  // namespace
