@@ -80,6 +80,12 @@ extra|'extra'
 CASES
 echo "ok: bad options and values are named in one line with status 2"
 
+# --- The front end named: the window without a display cannot play, whatever else is there.
+run --window --mute
+[ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] && [[ $err == *display* ]] ||
+  fail "--window without a display: status $status, standard error '$err'"
+echo "ok: --window without a display says so in one line, status 1"
+
 # --- Straight to the menu, on the headless console. ---------------------------------------
 "$replay" --skip-title --text - </dev/null >"$work/menu.txt" 2>&1
 status=$?
@@ -142,7 +148,7 @@ wm_pid=
 # The castle front (640 x 480) in whole multiples: every window pixel a copy of a mode
 # pixel, centred, black around. In 1500 x 1000, twice (the fit would be 1333 x 1000); in
 # 1000 x 700, once.
-start_game --scale=integer
+start_game --window --scale=integer
 xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
 "${helper[@]}" match "$wid" "$work/castle.ppm" 0,0,1280,960 --timeout 60 >/dev/null ||
   fail "--scale=integer: the castle front does not fill the window of 1280 x 960"
