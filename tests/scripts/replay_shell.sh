@@ -3,7 +3,8 @@
 # a command and its output, the play screen again after exit, the same screens on every
 # run; the way back while a left-over job still prints; nothing of the interpreter's
 # session left on any way out: exit, the watchdog with an interpreter that ignores the
-# hang-up and the termination signal, and a termination of the tool itself.
+# hang-up and the termination signal, and a termination of the tool itself; without any
+# interpreter the program's own error.
 #
 # usage: replay_shell.sh BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -112,5 +113,18 @@ for signal in TERM INT HUP; do
   [ -z "$(left)" ] || fail "SIG$signal to the tool leaves the interpreter's session: $(left)"
   echo "ok: SIG$signal to the tool ends the interpreter's session, status $status"
 done
+
+# --- No interpreter at all (SHELL names nothing, /bin/sh hidden): the program's own error. ----
+if unshare -m true 2>/dev/null; then
+  unshare -m sh -c 'mount --bind /dev/null "$(readlink -f /bin/sh)" && exec env SHELL=/nonexistent "$0" "$1"' \
+    "$replay" "$work/ahoj.keys" >/dev/null 2>"$work/none.err"
+  status=$?
+  [ "$status" = 70 ] || fail "without an interpreter the status is $status, not 70: $(cat "$work/none.err")"
+  grep -q 'the command interpreter could not be started' "$work/none.err" ||
+    fail "the error does not say so: $(cat "$work/none.err")"
+  echo "ok: no interpreter: $(cat "$work/none.err")"
+else
+  echo "skipped: no interpreter at all (needs a mount namespace)"
+fi
 
 echo "PASS"
