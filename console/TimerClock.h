@@ -2,8 +2,8 @@
 // The PC's timer clock of 1 193 180 Hz, from which the console counts its time: the music
 // player's tick is 2048 of its periods (about 582.6 a second) and the system clock's tick,
 // which pauses are measured in, 65 536 (about 18.2 a second). Every conversion of these
-// ticks into nanoseconds, samples or seconds goes through timerPeriodsAt, so that they all
-// round alike.
+// ticks into nanoseconds or samples goes through timerPeriodsAt, so that they all round
+// alike.
 
 #include <cstdint>
 
@@ -40,9 +40,8 @@ constexpr std::int64_t musicTickNanos(std::int64_t ticks) {
 constexpr std::int64_t clockTickNanos(std::int64_t ticks) {
     return timerPeriodsAt(ticks * clockTickPeriods, 1'000'000'000);
 }
-// Seconds of `ticks` music ticks, for what is written in seconds.
-constexpr double musicTickSeconds(std::int64_t ticks) {
-    return static_cast<double>(ticks * musicTickPeriods) / static_cast<double>(timerClockHz);
-}
+// A music tick in seconds, for what is written in seconds.
+inline constexpr double musicTickSeconds =
+    static_cast<double>(musicTickPeriods) / static_cast<double>(timerClockHz);
 
 }  // namespace zaldor

@@ -93,7 +93,7 @@ double tuneSeconds(std::string_view tune) {
     readMusic(tune, settings, records);
     std::int64_t ticks = 0;
     for (const MusicEntry& record : records) ticks += record.ticks;
-    return musicTickSeconds(ticks);
+    return static_cast<double>(ticks) * musicTickSeconds;
 }
 
 }  // namespace

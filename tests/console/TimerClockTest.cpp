@@ -29,7 +29,7 @@ TEST(TimerClock, PeriodsRoundToTheNearestUnit) {
         EXPECT_EQ(timerPeriodsAt(c.periods, c.hz), c.units) << c.periods << " at " << c.hz;
     EXPECT_EQ(musicTickNanos(1), 1'716'422);
     EXPECT_EQ(clockTickNanos(36), 1'977'317'756);  // the two seconds of a pause
-    EXPECT_DOUBLE_EQ(musicTickSeconds(1442), 1442 * 2048.0 / 1193180.0);
+    EXPECT_NEAR(1442 * musicTickSeconds, 1442 * 2048.0 / 1193180.0, 1e-12);
 }
 
 TEST(TimerClock, TicksWithinIsTheInverseOnTheRoundedBoundaries) {
