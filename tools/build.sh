@@ -33,5 +33,6 @@ cmake --build build -j"$jobs"
 case "$what" in
   play) exec ./build/zaldor ;;
   test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 ;;
-  deb) (cd build && cpack -G DEB >cpack.log) && ls "$here"/build/zaldor_*.deb ;;
+  deb) (cd build && cpack -G DEB >cpack.log 2>&1) || { cat build/cpack.log >&2; exit 1; }
+       ls "$here"/build/zaldor_*.deb ;;
 esac
