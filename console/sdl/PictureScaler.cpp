@@ -73,19 +73,13 @@ bool PictureScaler::configure(int modeWidth, int modeHeight, int outputWidth, in
 
 PixelRect PictureScaler::affected(int x0, int y0, int x1, int y1) const {
     // The taps rise with the window coordinate, so the window pixels that read a mode
-    // range form one run.
+    // range form one run, found by halving.
     auto run = [](const std::vector<Tap>& side, int from, int to, int offset, int& start, int& end) {
-        start = -1;
-        end = -2;
-        for (std::size_t i = 0; i < side.size(); ++i) {
-            const Tap& tap = side[i];
-            if (tap.second >= from && tap.first <= to) {
-                if (start < 0) start = static_cast<int>(i);
-                end = static_cast<int>(i);
-            }
-        }
-        start += offset;
-        end += offset;
+        const auto first = std::partition_point(side.begin(), side.end(),
+                                                [from](const Tap& tap) { return tap.second < from; });
+        const auto past = std::partition_point(first, side.end(), [to](const Tap& tap) { return tap.first <= to; });
+        start = static_cast<int>(first - side.begin()) + offset;
+        end = static_cast<int>(past - side.begin()) - 1 + offset;
     };
     int left, right, top, bottom;
     run(columns_, x0, x1, picture_.x, left, right);

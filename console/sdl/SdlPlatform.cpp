@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console/Console.h"
+#include "console/sdl/ChangedAreas.h"
 #include "console/sdl/SdlAudio.h"
 #include "console/sdl/SdlKeys.h"
 #include "console/sdl/SdlWindowSystem.h"
@@ -26,15 +27,22 @@ namespace {
 
 constexpr Nanos millisecond = 1'000'000;
 constexpr Nanos second = 1'000'000'000;
-// The longest that pollKey waits for a key when the queue is empty.
+// The longest that pollKey waits for a key when the queue is empty and the program drew
+// since its last poll (a loop that polls and draws keeps its pace)...
 constexpr Nanos pollWait = 2 * millisecond;
+// ...and when it drew nothing since: the program waits, and sleeps until an input event or
+// something due, at the latest after this long.
+constexpr Nanos idlePollWait = 250 * millisecond;
 // Half a blink of the line editor's cursor.
 constexpr Nanos blinkHalf = 267 * millisecond;
 // While the program draws, window events and keys are fetched at most this often.
 constexpr Nanos pumpPeriod = millisecond;
 // While it waits, SDL fetches them at least this often, whatever the connection shows
-// (events that the window system library has already read, input methods).
-constexpr Nanos quietPumpPeriod = 50 * millisecond;
+// (events that the window system library has already read)...
+constexpr Nanos quietPumpPeriod = 250 * millisecond;
+// ...and this often for a while after a key, whose text an input method may send later.
+constexpr Nanos typingPumpPeriod = 50 * millisecond;
+constexpr Nanos typingSpan = 500 * millisecond;
 // The terminal type that the command interpreter is told; its terminal speaks it.
 constexpr const char* shellTerminalType = "xterm";
 
@@ -186,6 +194,7 @@ void SdlPlatform::toggleFullscreen() {
 }
 
 void SdlPlatform::handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT) lastKeyEvent_ = now();
     switch (event.type) {
     case SDL_QUIT:
         throw ProgramExit{0};
@@ -289,9 +298,12 @@ void SdlPlatform::present(const ScreenModel& screen, bool waiting) {
     const Nanos t = now();
     // A window so large that showing it takes long is shown less often, but at least 30
     // times a second.
+    // A picture that changes is shown once it has been waiting that long: a short redraw
+    // that ends in a wait is shown whole by the wait, at once, not half drawn.
     const Nanos period = std::max(drawingPeriod_, std::min(2 * renderCost_, second / 30));
-    if (!rendered_ || t - lastRender_ >= period) {
-        if (needsRender(false)) render(false);
+    if (needsRender(false)) {
+        if (!changedSince_) changedSince_ = t;
+        if (!rendered_ || t - *changedSince_ >= period) render(false);
     }
     if (t - lastPump_ >= pumpPeriod) processEvents();
 }
@@ -305,7 +317,16 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     if (line && !lastWaitWasLine_) blinkOrigin_ = t;
     lastWaitWasLine_ = line;
     std::optional<Nanos> end = deadline;
-    if (kind == WaitKind::Poll) end = end ? std::min(*end, t + pollWait) : t + pollWait;
+    if (kind == WaitKind::Poll) {
+        // A poll that follows a poll with nothing drawn in between is a wait.
+        const std::optional<std::uint64_t> generation =
+            screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
+        const Nanos bound = generation == lastPollGeneration_ ? idlePollWait : pollWait;
+        lastPollGeneration_ = generation;
+        end = end ? std::min(*end, t + bound) : t + bound;
+    } else {
+        lastPollGeneration_.reset();
+    }
 
     // Each round handles the events already fetched, shows the picture if it is due and
     // sleeps until the next event, the next blink or the end of the wait.
@@ -331,12 +352,16 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     }
 }
 
+Nanos SdlPlatform::nextQuietPump() const {
+    return lastPump_ + (lastPump_ - lastKeyEvent_ < typingSpan ? typingPumpPeriod : quietPumpPeriod);
+}
+
 void SdlPlatform::sleepForEvents(std::optional<int> milliseconds) {
     const Nanos t = now();
-    if (milliseconds && windowFd_ >= 0 && !pumpNeeded_ && t - lastPump_ < quietPumpPeriod) {
+    if (milliseconds && windowFd_ >= 0 && !pumpNeeded_ && t < nextQuietPump()) {
         // A short sleep on the window system's connection costs next to nothing; SDL's own
         // wait fetches events several times over, too much for the menu's poll loop.
-        const Nanos untilPump = lastPump_ + quietPumpPeriod - t;
+        const Nanos untilPump = nextQuietPump() - t;
         const int timeout = std::min<int>(*milliseconds, static_cast<int>((untilPump + millisecond - 1) / millisecond));
         pollfd connection{windowFd_, POLLIN, 0};
         // Something to read, or a signal (SDL turns SIGINT and SIGTERM into SDL_QUIT).
@@ -400,60 +425,55 @@ void SdlPlatform::render(bool cursor) {
     if (scaler_.configure(mode.width, mode.height, output.width, output.height)) full = true;
     if (mode != shownMode_ || palette != shownPalette_) full = true;
 
-    PixelRect area{0, 0, output.width, output.height};
-    if (!full) {
-        // Only the window pixels that the changed mode pixels reach.
-        int x0 = mode.width, y0 = mode.height, x1 = -1, y1 = -1;
-        for (int y = 0; y < mode.height; ++y) {
-            const std::uint8_t* after = composed_.data() + static_cast<std::ptrdiff_t>(y) * mode.width;
-            const std::uint8_t* before = shownPixels_.data() + static_cast<std::ptrdiff_t>(y) * mode.width;
-            if (std::memcmp(after, before, static_cast<std::size_t>(mode.width)) == 0) continue;
-            int first = 0, last = mode.width - 1;
-            while (after[first] == before[first]) ++first;
-            while (after[last] == before[last]) --last;
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            y0 = std::min(y0, y);
-            y1 = y;
+    // The window pixels to draw: all of them, or only those that the changed mode pixels
+    // reach.
+    std::vector<PixelRect> areas;
+    if (full) {
+        areas.push_back(PixelRect{0, 0, output.width, output.height});
+    } else {
+        for (const PixelRect& changed : changedAreas(shownPixels_.data(), composed_.data(), mode.width, mode.height)) {
+            const PixelRect area = scaler_.affected(changed.x, changed.y, changed.x + changed.width - 1,
+                                                    changed.y + changed.height - 1);
+            if (area.width > 0 && area.height > 0) areas.push_back(area);
         }
-        area = x1 < 0 ? PixelRect{} : scaler_.affected(x0, y0, x1, y1);
     }
 
     if (composed_.empty()) {
         // Nothing drawn yet: a black window.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(window_);
-    } else if (area.width > 0 && area.height > 0) {
-        const SDL_Rect rect{area.x, area.y, area.width, area.height};
+    } else if (!areas.empty()) {
         const Uint32 format = surface->format->format;
-        if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
-            if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-            auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
-            const int pitch = surface->pitch / 4;
-            scaler_.scale(composed_.data(), palette, area,
-                          pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
-            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        } else {
+        const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        if (!direct && (!canvas_ || canvas_->w != output.width || canvas_->h != output.height)) {
             // Another pixel format: scaled into a surface of our own, converted by SDL.
-            if (!canvas_ || canvas_->w != output.width || canvas_->h != output.height) {
-                if (canvas_) SDL_FreeSurface(canvas_);
-                canvas_ = SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32,
-                                                         SDL_PIXELFORMAT_ARGB8888);
-                if (canvas_) SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
-            }
-            if (canvas_) {
-                auto* pixels = static_cast<std::uint32_t*>(canvas_->pixels);
-                const int pitch = canvas_->pitch / 4;
+            if (canvas_) SDL_FreeSurface(canvas_);
+            canvas_ = SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (canvas_) SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
+        }
+        SDL_Surface* target = direct ? surface : canvas_;
+        std::vector<SDL_Rect> rects;
+        if (target) {
+            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+            auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+            const int pitch = target->pitch / 4;
+            for (const PixelRect& area : areas) {
                 scaler_.scale(composed_.data(), palette, area,
                               pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
-                SDL_Rect source = rect, target = rect;
-                SDL_BlitSurface(canvas_, &source, surface, &target);
+                rects.push_back(SDL_Rect{area.x, area.y, area.width, area.height});
+            }
+            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+            if (!direct) {
+                for (SDL_Rect rect : rects) {
+                    SDL_Rect source = rect;
+                    SDL_BlitSurface(canvas_, &source, surface, &rect);
+                }
             }
         }
         if (full)
             SDL_UpdateWindowSurface(window_);
-        else
-            SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+        else if (!rects.empty())
+            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
     std::swap(shownPixels_, composed_);
@@ -464,6 +484,7 @@ void SdlPlatform::render(bool cursor) {
     shown_ = screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
     lastRender_ = now();
     renderCost_ = lastRender_ - started;
+    changedSince_.reset();
     rendered_ = true;
     pumpNeeded_ = true;  // showing the picture may have read events off the connection
 }
@@ -546,7 +567,7 @@ void SdlPlatform::runShell(ScreenModel& screen) {
             wake = std::min(wake, t + std::max<Nanos>(0, left.count()));
         }
         if (windowFd_ < 0) wake = std::min(wake, t + 10 * millisecond);
-        wake = std::min(wake, lastPump_ + quietPumpPeriod);
+        wake = std::min(wake, nextQuietPump());
 
         fds.clear();
         session->addDescriptors(fds);
@@ -555,7 +576,7 @@ void SdlPlatform::runShell(ScreenModel& screen) {
         const Nanos left = std::max<Nanos>(0, wake - now());
         const int ready = ::poll(fds.data(), fds.size(), static_cast<int>((left + millisecond - 1) / millisecond));
         const bool windowReady = ready > 0 && windowFd_ >= 0 && (fds[windowSlot].revents & POLLIN) != 0;
-        if (windowReady || now() - lastPump_ >= quietPumpPeriod) processEvents();
+        if (windowReady || now() >= nextQuietPump()) processEvents();
     }
 }
 

@@ -71,6 +71,8 @@ private:
     void setIcon(const WindowIcon& icon);
     // Sleeps until an event may have come, at most `milliseconds` (none: no limit).
     void sleepForEvents(std::optional<int> milliseconds);
+    // When events are next fetched from the window system even if its connection is quiet.
+    Nanos nextQuietPump() const;
     // The command interpreter cannot be started: says so on the screen and on standard
     // error, waits for a key and ends the program.
     [[noreturn]] void failShell(ScreenModel& screen, const std::string& reason);
@@ -109,6 +111,9 @@ private:
     Nanos refreshPeriod_ = 0;  // the display's refresh: the window is never drawn faster
     Nanos drawingPeriod_ = 0;  // how often the picture is shown while the program draws
     Nanos lastPump_ = 0;       // when events were last fetched from the window system
+    Nanos lastKeyEvent_ = 0;   // when the last key or text came
+    std::optional<Nanos> changedSince_;  // since when the picture shown is out of date
+    std::optional<std::uint64_t> lastPollGeneration_;  // the screen at the last poll
     bool pumpNeeded_ = true;
     int windowFd_ = -1;
 

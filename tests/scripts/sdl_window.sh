@@ -51,6 +51,9 @@ fi
 
 # --- The X server. ----------------------------------------------------------------------
 start_xvfb
+# The system's plain interpreter for "shell", which reads no start-up files of the user's.
+export SHELL=/bin/sh PS1='$ '
+unset ENV
 echo "X server on $DISPLAY"
 
 expect() { headless_picture "$@"; }  # NAME SCRIPT-TEXT
@@ -78,6 +81,43 @@ idle() {  # WHAT: CPU over 5 s while the program waits, at most 2 % of one core
   local used=$((after - before))
   echo "idle CPU while $1: $used ms in 5 s ($(awk -v u="$used" 'BEGIN {printf "%.2f", u / 50}') %)"
   [ "$used" -lt 100 ] || fail "the program uses $used ms of CPU in 5 s while $1"
+}
+# CPU and wake-ups (voluntary context switches of all threads) over 10 s while the program
+# waits, held to twice the target; the audio device's thread is counted and shown apart.
+thread_switches() {  # PID PATTERN: voluntary switches of its threads whose names match
+  local t total=0 n
+  for t in /proc/"$1"/task/*; do
+    grep -qE "$2" "$t/comm" 2>/dev/null || continue
+    n=$(awk '/^voluntary_ctxt_switches/ {print $2}' "$t/status" 2>/dev/null)
+    total=$((total + ${n:-0}))
+  done
+  echo "$total"
+}
+figures() {  # WHAT CPU-TARGET-PERCENT WAKEUP-TARGET
+  local cpu0 all0 audio0 cpu1 all1 audio1
+  cpu0=$(cpu_ms "$game_pid"); all0=$(thread_switches "$game_pid" .); audio0=$(thread_switches "$game_pid" '^SDLAudio')
+  sleep 10
+  cpu1=$(cpu_ms "$game_pid"); all1=$(thread_switches "$game_pid" .); audio1=$(thread_switches "$game_pid" '^SDLAudio')
+  local cpu=$((cpu1 - cpu0)) all=$(((all1 - all0) / 10)) audio=$(((audio1 - audio0) / 10))
+  echo "figures, $1: CPU $(awk -v c="$cpu" 'BEGIN {printf "%.2f", c / 100}') % (target $2 %)," \
+    "wake-ups $all/s, of which the audio device $audio/s (target $3/s)"
+  awk -v c="$cpu" -v t="$2" 'BEGIN {exit !(c / 100 <= 2 * t)}' ||
+    fail "$1: $cpu ms of CPU in 10 s, more than twice the target of $2 %"
+  [ $((all - audio)) -le $((2 * $3)) ] ||
+    fail "$1: the window wakes $((all - audio)) times a second, more than twice the target of $3"
+}
+# Key-to-screen latency: 20 presses at random phase (KEYS in turn), each timed from the
+# press to the first change of REGION (mode pixels of a 640 x 350 mode, or all).
+latency() {  # WHAT KEYS REGION
+  /usr/bin/python3 "$source/tests/scripts/window_timing.py" latency "$wid" "$2" 640x350 "$3" --count 20 \
+    >"$work/latency.txt" || fail "$1: $(tail -1 "$work/latency.txt")"
+  local summary median p90
+  summary=$(tail -1 "$work/latency.txt")
+  median=$(echo "$summary" | awk '{print $2}')
+  p90=$(echo "$summary" | awk '{print $4}')
+  echo "figures, $1: key to screen $summary ms (target median 16.7, p90 25)"
+  awk -v m="$median" -v p="$p90" 'BEGIN {exit !(m <= 33.4 && p <= 50)}' ||
+    fail "$1: key to screen median $median ms, p90 $p90 ms: more than twice the target"
 }
 start_game() {
   "$game" >"$work/game.out" 2>"$work/game.err" &
@@ -147,6 +187,9 @@ match menu "the main menu (640 x 350)"
 xdotool key --delay 1 Down Down Down
 match menu3 "three Downs typed at once, none lost"
 idle "the menu polls for a key"
+figures "main menu, idle" 0.3 20
+latency "main menu" Down,Up 184,120,391,200  # the items
+match menu3 "the menu after Down and Up twenty times"
 
 xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
 xdotool windowsize --sync "$wid" 1500 1000
@@ -160,6 +203,11 @@ match play "the play screen waiting for a command" --ignore "$cursor"
   fail "no blinking cursor in the line editor"
 echo "ok: the line editor's cursor blinks"
 idle "the line editor waits"
+figures "command line (blinking cursor)" 0.3 20
+# A letter typed and taken back, read above the cursor's underline (and the row that its
+# smoothed edge reaches).
+latency "command line" a,BackSpace 144,112,151,122
+match play "the play screen after a letter typed and taken back" --ignore "$cursor"
 
 # F11 and Alt+Enter belong to the window and never reach the program: an Enter among
 # them would end the line. Without a window manager nothing grants full screen and the
@@ -183,6 +231,16 @@ xdotool type --delay 20 "Y"
 xdotool key Return
 xdotool windowsize --sync "$wid" 1400 1050
 match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
+
+# The command interpreter's prompt (the system's plain one, prompt "$ ").
+type_line() { xdotool type --delay 20 "$1"; xdotool key Return; }
+type_line shell
+text_shows '\A\*+ Napis EXIT pro navrat do hry Kral Zaldor \*+\n\$ *$' ||
+  fail "no prompt below the banner: $(cat "$work/screen.txt")"
+figures "shell prompt" 0.5 20
+latency "shell prompt" a,BackSpace 16,14,23,22
+type_line exit
+text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
 
 "${window_helper[@]}" close "$wid"
 end_status 5
