@@ -83,7 +83,7 @@ idle() {  # WHAT: CPU over 5 s while the program waits, at most 2 % of one core
   [ "$used" -lt 100 ] || fail "the program uses $used ms of CPU in 5 s while $1"
 }
 # CPU and wake-ups (voluntary context switches of all threads) over 10 s while the program
-# waits, held to twice the target; the audio device's thread is counted and shown apart.
+# waits, held to twice the target; the audio device's thread is shown apart too.
 thread_switches() {  # PID PATTERN: voluntary switches of its threads whose names match
   local t total=0 n
   for t in /proc/"$1"/task/*; do
@@ -103,8 +103,8 @@ figures() {  # WHAT CPU-TARGET-PERCENT WAKEUP-TARGET
     "wake-ups $all/s, of which the audio device $audio/s (target $3/s)"
   awk -v c="$cpu" -v t="$2" 'BEGIN {exit !(c / 100 <= 2 * t)}' ||
     fail "$1: $cpu ms of CPU in 10 s, more than twice the target of $2 %"
-  [ $((all - audio)) -le $((2 * $3)) ] ||
-    fail "$1: the window wakes $((all - audio)) times a second, more than twice the target of $3"
+  [ "$all" -le $((2 * $3)) ] ||
+    fail "$1: the program's threads wake $all times a second, more than twice the target of $3"
 }
 # Key-to-screen latency: 20 presses at random phase (KEYS in turn), each timed from the
 # press to the first change of REGION (mode pixels of a 640 x 350 mode, or all).
