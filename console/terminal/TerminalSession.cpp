@@ -20,6 +20,7 @@ constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
 constexpr std::array<int, 5> handledSignals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
 constexpr std::array<int, 5> fatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr std::array<int, 3> stopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
 
 // What the signal handlers share with the session. A handler can reach nothing else, so
 // this is the one place of the program that holds state outside an object: there is
@@ -36,6 +37,7 @@ struct HandlerState {
     termios saved{};
     std::array<struct sigaction, handledSignals.size()> previous{};
     std::array<struct sigaction, fatalSignals.size()> previousFatal{};
+    std::array<struct sigaction, stopSignals.size()> previousStop{};
     bool installed = false;
 };
 
@@ -83,6 +85,19 @@ void onFatalSignal(int signal) {
     raise(signal);
 }
 
+// Stopped from outside (kill -TSTP): the terminal is given back while the game stands, and
+// taken again when it continues (SIGCONT).
+void onStopSignal(int) {
+    HandlerState& state = handlerState();
+    const int saved = errno;
+    if (state.active) {
+        [[maybe_unused]] const ssize_t written = ::write(state.output, leaveSequence.data(), leaveSequence.size());
+        tcsetattr(state.input, TCSADRAIN, &state.saved);
+    }
+    raise(SIGSTOP);
+    errno = saved;
+}
+
 void installHandlers() {
     HandlerState& state = handlerState();
     if (state.installed) return;
@@ -106,6 +121,13 @@ void installHandlers() {
         action.sa_flags = SA_RESETHAND;
         sigaction(fatalSignals[i], &action, &state.previousFatal[i]);
     }
+    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
+        struct sigaction action {};
+        action.sa_handler = onStopSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(stopSignals[i], &action, &state.previousStop[i]);
+    }
     state.installed = true;
 }
 
@@ -114,6 +136,7 @@ void removeHandlers() {
     if (!state.installed) return;
     for (std::size_t i = 0; i < handledSignals.size(); ++i) sigaction(handledSignals[i], &state.previous[i], nullptr);
     for (std::size_t i = 0; i < fatalSignals.size(); ++i) sigaction(fatalSignals[i], &state.previousFatal[i], nullptr);
+    for (std::size_t i = 0; i < stopSignals.size(); ++i) sigaction(stopSignals[i], &state.previousStop[i], nullptr);
     ::close(state.pipe[0]);
     ::close(state.pipe[1]);
     state.pipe[0] = state.pipe[1] = -1;

@@ -190,6 +190,10 @@ class Terminal:
         """True once the game has taken the terminal over (its alternate screen)."""
         return self.tmux("display-message", "-p", "-t", "game", "#{alternate_on}").strip() == "1"
 
+    def cursor(self):
+        """The cursor's column and row (from 0) and whether it shows ("1" or "0")."""
+        return tuple(self.tmux("display-message", "-p", "-t", "game", "#{cursor_x} #{cursor_y} #{cursor_flag}").split())
+
     def capture(self):
         return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "game"))
 
@@ -282,7 +286,7 @@ def compare(screen, pane, depth):
     return True
 
 
-def play(terminal, script, depth, skip=lambda index, header: False, on_key=None, first_timeout=90):
+def play(terminal, script, depth, skip=lambda index, header: False, on_key=None, first_timeout=90, checks=None):
     """Sends every key of the script, each after the pane has shown the screen before it. A
     game started at the menu (--skip-title) leaves out the script's first key, the Enter
     that ends the title."""
@@ -304,6 +308,8 @@ def play(terminal, script, depth, skip=lambda index, header: False, on_key=None,
                                 lambda: compare(screen, terminal.capture(), depth) if terminal.in_game()
                                 else "the game has not taken the terminal over", timeout)
             checked += 1
+        if checks and index in checks:
+            checks[index]()
         terminal.send(key)
     return screens, status, checked
 
@@ -347,6 +353,18 @@ def run_help_death_shell():
         if keys[i:i + 5] == [["-l", c] for c in "exit"] + [["Enter"]]:
             exit_end = i + 5
     terminal = Terminal("help, the shell and a death", SIXTEEN, "--terminal --skip-title")
+    menu_key = 1  # "s" in the menu
+    line_key = keys.index(["-l", "v"])  # the first key of "vez sirky" in the line editor
+
+    def cursor_hidden():
+        if terminal.cursor()[2] != "0":
+            raise Failure("the cursor shows outside the line editor: %s" % (terminal.cursor(),))
+
+    def cursor_in_line_editor():
+        # After "Co udelas ted ? " in row 9 of the 80 x 25 grid: its column 19, centred.
+        want = (str((PANE_COLUMNS - 80) // 2 + 18), str((PANE_ROWS - 25) // 2 + 8), "1")
+        terminal.wait_until("the cursor in the line editor",
+                            lambda: terminal.cursor() == want or "at %s, not %s" % (terminal.cursor(), want), 10)
 
     def in_shell(index, key, screens):
         if index < shell_start or index >= exit_end:
@@ -377,10 +395,11 @@ def run_help_death_shell():
         return True
 
     try:
-        screens, status, checked = play(terminal, script, "sixteen", on_key=in_shell)
+        screens, status, checked = play(terminal, script, "sixteen", on_key=in_shell,
+                                        checks={menu_key: cursor_hidden, line_key: cursor_in_line_editor})
         terminal.ended(status)
-        log("ok: help, the command interpreter (banner, echo, Ctrl+C to its job, exit), a death, the "
-            "gravestone and the farewell in 16 colours: %d screens as on the headless console, status %d, "
+        log("ok: help, the line editor's cursor (hidden elsewhere), the command interpreter (banner, echo, "
+            "Ctrl+C to its job, exit), a death, the gravestone and the farewell in 16 colours: %d screens as on the headless console, status %d, "
             "the terminal's settings as before" % (checked, status))
     finally:
         terminal.close()
@@ -439,6 +458,35 @@ def run_signals():
             terminal.close()
 
 
+def run_stop_and_continue():
+    """Stopped from outside, the game gives the terminal back as it was; continued, it takes it
+    again and shows its screen anew."""
+    script = "key Enter\ntype k\n"
+    screens, _ = replay_screens(script)
+    terminal = Terminal("stop and continue", TRUECOLOR, "--terminal --skip-title")
+    try:
+        terminal.start()
+        pid = terminal.game_pid()
+        menu = screens[1]
+        terminal.wait_until("the menu", lambda: compare(menu, terminal.capture(), "truecolor")
+                            if terminal.in_game() else "not yet")
+        os.kill(pid, signals.SIGTSTP)
+        terminal.wait_until("the main screen", lambda: not terminal.in_game() or "still the game's", 10)
+        tty = terminal.tmux("display-message", "-p", "-t", "game", "#{pane_tty}").strip()
+        with open(tty) as device:
+            settings = subprocess.run(["stty", "-g"], stdin=device, capture_output=True, text=True).stdout
+        if settings != open(terminal.files["before"]).read():
+            raise Failure("stopped, the terminal's settings are not as before: %s" % settings)
+        os.kill(pid, signals.SIGCONT)
+        terminal.wait_until("the menu again", lambda: compare(menu, terminal.capture(), "truecolor")
+                            if terminal.in_game() else "not yet")
+        terminal.send(["-l", "k"])
+        terminal.ended(0)
+        log("ok: stopped, the game gives the terminal back as it was; continued, it shows the menu again")
+    finally:
+        terminal.close()
+
+
 def run_closing():
     """The terminal closing under the game (its hang-up ignored): it ends with status 0."""
     terminal = Terminal("closing", TRUECOLOR, ignore_hangup=True)
@@ -472,7 +520,7 @@ def run_too_small():
 
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
         ("no colour", run_no_colour), ("no display", run_without_display), ("break", run_break), ("signals", run_signals),
-        ("closing", run_closing), ("too small", run_too_small)]
+        ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small)]
 
 try:
     for name, run in RUNS:
