@@ -98,6 +98,14 @@ void onStopSignal(int) {
     errno = saved;
 }
 
+void setHandler(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
 void installHandlers() {
     HandlerState& state = handlerState();
     if (state.installed) return;
@@ -108,25 +116,15 @@ void installHandlers() {
         sigaction(signal, nullptr, &state.previous[i]);
         // A program started to ignore interrupts or hang-ups keeps ignoring them.
         if ((signal == SIGINT || signal == SIGHUP) && state.previous[i].sa_handler == SIG_IGN) continue;
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a wait for the command interpreter wakes up
-        sigaction(signal, &action, nullptr);
+        setHandler(signal, onSignal, 0);  // no restart: a wait for the command interpreter wakes up
     }
     for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
-        struct sigaction action {};
-        action.sa_handler = onFatalSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESETHAND;
-        sigaction(fatalSignals[i], &action, &state.previousFatal[i]);
+        sigaction(fatalSignals[i], nullptr, &state.previousFatal[i]);
+        setHandler(fatalSignals[i], onFatalSignal, SA_RESETHAND);
     }
     for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-        struct sigaction action {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(stopSignals[i], &action, &state.previousStop[i]);
+        sigaction(stopSignals[i], nullptr, &state.previousStop[i]);
+        setHandler(stopSignals[i], onStopSignal, SA_RESTART);
     }
     state.installed = true;
 }
