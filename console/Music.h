@@ -74,7 +74,8 @@ public:
     bool waitChange(std::chrono::nanoseconds timeout);
 
     // --- The player's side: one protocol for every player (an audio callback, a timer, a
-    // virtual clock). The player keeps the epoch it plays in; a clear() outdates it.
+    // virtual clock), which MusicSequencer (console/MusicSequencer.h) speaks for all of
+    // them. The player keeps the epoch it plays in; a clear() outdates it.
 
     // Counts the calls of clear(): a player that sees it change drops its record.
     std::uint64_t epoch() const { return epoch_.load(std::memory_order_acquire); }
