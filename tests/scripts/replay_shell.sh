@@ -99,8 +99,8 @@ echo "ok: the watchdog ends the stubborn interpreter's session, status 4 after $
 
 # --- The tool itself terminated while the interpreter runs. ----------------------------------
 for signal in TERM INT HUP; do
-  # (A job started with & ignores SIGINT unless told otherwise.)
-  SHELL=$work/stubborn env --default-signal=INT "$replay" "$work/ahoj.keys" >/dev/null 2>&1 &
+  # (A job started with & ignores SIGINT, and one started under nohup SIGHUP, unless told otherwise.)
+  SHELL=$work/stubborn env --default-signal=INT,TERM,HUP "$replay" "$work/ahoj.keys" >/dev/null 2>&1 &
   replay_pid=$!
   for _ in $(seq 100); do [ "$(pgrep -c -f "sleep $n[34]")" = 2 ] && break; sleep 0.05; done
   [ "$(pgrep -c -f "sleep $n[34]")" = 2 ] || fail "the interpreter does not start under the tool"
