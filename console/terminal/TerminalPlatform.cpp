@@ -166,7 +166,14 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
     const std::uint64_t pressesAtStart = queue.pressCount();
     const bool line = kind == WaitKind::Line;
     std::optional<Nanos> end = deadline;
-    if (kind == WaitKind::Poll) end = std::min(end.value_or(now() + pollWait), now() + pollWait);
+    // A poll that follows a poll with nothing drawn between sleeps until a key comes: the
+    // program only asks again. Otherwise it waits a little, for whatever it draws next.
+    if (kind == WaitKind::Poll) {
+        const std::optional<std::uint64_t> drawn = screen_ ? std::optional(screen_->generation()) : std::nullopt;
+        const bool repeated = drawn && lastPollDrawn_ == drawn;
+        lastPollDrawn_ = drawn;
+        if (!repeated) end = std::min(end.value_or(now() + pollWait), now() + pollWait);
+    }
 
     // Each round shows the picture if it is due, then sleeps in the terminal's input
     // until a key, a signal, the next allowed frame or the end of the wait.

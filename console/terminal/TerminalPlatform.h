@@ -71,6 +71,7 @@ private:
     Nanos lastRead_ = 0;
     Nanos pendingSince_ = 0;  // when the decoder began to hold back an unfinished sequence
     bool bellPending_ = false;
+    std::optional<std::uint64_t> lastPollDrawn_;  // the screen generation at the last poll
 };
 
 }  // namespace zaldor
