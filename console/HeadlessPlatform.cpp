@@ -21,8 +21,10 @@ namespace {
 // previous key (or let this long pass without) and its terminal has been quiet a moment.
 constexpr std::chrono::milliseconds shellQuiet{30};
 constexpr std::chrono::milliseconds shellReplyWait{300};
-// How often to look again whether the interpreter waits for input.
+// How often to look again whether the interpreter waits for input: the more rarely
+// the longer it has not been, up to the longest.
 constexpr std::chrono::milliseconds shellLookPeriod{5};
+constexpr std::chrono::milliseconds shellLongestLook{40};
 // How long what is left of the interpreter's session may take to end on the hang-up.
 constexpr std::chrono::milliseconds shellEndGrace{300};
 
@@ -280,6 +282,7 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
     session->typeKeys(keys());
     sent();
     bool inputEnded = false;
+    std::chrono::milliseconds look = shellLookPeriod;
     std::vector<pollfd> fds;
     for (;;) {
         session->step();
@@ -319,7 +322,9 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
         else if (!answered)
             earliest(replyBy);
         else
-            earliest(t + shellLookPeriod);
+            earliest(t + look);
+        // A job that runs a while is looked at more rarely; any activity starts anew.
+        look = quiet && answered ? std::min(2 * look, std::chrono::milliseconds(shellLongestLook)) : shellLookPeriod;
 
         fds.clear();
         session->addDescriptors(fds);
