@@ -431,14 +431,20 @@ def run_without_display():
 
 
 def run_break():
-    """Ctrl+C in the line editor: *Break*, a key, status 130."""
+    """The line editor's keys through the terminal (a lone Escape among them), then Ctrl+C:
+    *Break*, a key, status 130."""
     terminal = Terminal("break", TRUECOLOR, "--terminal --skip-title")
+    keys = ["type ab", "key Escape", "type vez sirky", "key Ctrl+Left", "key Backspace", "key Home",
+            "key Delete", "key End", "key Insert", "key Left", "type X", "key Ctrl+End", "key Tab", "type y",
+            "key Right", "key Ctrl+Right", "key Up", "key F1", "type z"]
     try:
-        screens, status, checked = play(terminal, "key Enter\ntype s\ntype vez\nkey Ctrl+C\ntype x\n", "truecolor")
+        screens, status, checked = play(terminal, "key Enter\ntype s\n" + "\n".join(keys) + "\nkey Ctrl+C\ntype x\n",
+                                        "truecolor")
         if "Hit any key to return to system" not in "\n".join(screens[-2][1]):
             raise Failure("the replay's screen before the last key lacks the break's line")
         terminal.ended(130)
-        log("ok: Ctrl+C in the line editor ends with status 130, the terminal's settings as before")
+        log("ok: the line editor's keys as on the headless console (%d screens); Ctrl+C ends with status 130, "
+            "the terminal's settings as before" % checked)
     finally:
         terminal.close()
 
