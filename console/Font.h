@@ -2,6 +2,8 @@
 // The bitmap font: 8 pixels wide, 8, 14 or 16 rows high, indexed by code page 437 code.
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace zaldor {
 
@@ -13,5 +15,9 @@ const std::uint8_t* glyphRows(std::uint8_t code, int cellHeight);
 char32_t cp437ToUnicode(std::uint8_t code);
 // The code page 437 code of a Unicode code point, or -1 when the code page lacks it.
 int unicodeToCp437(char32_t codePoint);
+
+// The characters of typed text (UTF-8) that code page 437 has, as its codes; code points
+// it lacks, control characters and malformed bytes are left out.
+std::vector<std::uint8_t> textToCp437(std::string_view utf8);
 
 }  // namespace zaldor

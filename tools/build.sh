@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), builds into build/ and then either
 # starts the game ("play"), runs the tests ("test") or makes the Debian package
-# build/zaldor_<version>_<arch>.deb ("deb").
+# build/zaldor_<version>_<arch>.deb ("deb"). "web" builds the web page into build-web/ and
+# serves it on http://127.0.0.1:8000/; "web-test" builds it and drives it in headless
+# Chromium against the replay tool of build/.
 set -euo pipefail
 
 what=${1:-play}
@@ -15,18 +17,54 @@ build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-d
 test_build_packages=(libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox
                desktop-file-utils appstream lintian groff-base)
+web_packages=(emscripten cmake make g++ zlib1g-dev console-setup-linux python3)
+web_test_packages=(chromium)
+# Node.js and npm from Debian, unless a Node.js with its own npm is there already.
+command -v node >/dev/null && command -v npm >/dev/null || web_test_packages+=(nodejs npm)
 
 case "$what" in
   play) packages=("${build_packages[@]}"); testing=OFF ;;
   test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"); testing=ON ;;
   deb) packages=("${build_packages[@]}"); testing=OFF ;;
-  *) echo "usage: tools/build.sh play|test|deb" >&2; exit 2 ;;
+  web) packages=("${web_packages[@]}") ;;
+  web-test) packages=("${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
+  *) echo "usage: tools/build.sh play|test|deb|web|web-test" >&2; exit 2 ;;
 esac
 
 . "$here/tools/packages.sh"
 install_missing_packages "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
+
+# The web page: the font converter for this machine, then the game with emscripten.
+build_web() {
+  mkdir -p build-web-host
+  if [ ! build-web-host/psf2cpp -nt tools/psf2cpp.cpp ]; then
+    c++ -O2 -std=c++20 tools/psf2cpp.cpp -lz -o build-web-host/psf2cpp
+  fi
+  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's acorn
+  emcmake cmake -S . -B build-web -DZALDOR_WEB=ON -DCMAKE_BUILD_TYPE=Release \
+    -DZALDOR_HOST_PSF2CPP="$here/build-web-host/psf2cpp" >/dev/null
+  cmake --build build-web -j"$jobs"
+}
+
+case "$what" in
+  web)
+    build_web
+    echo "The game is at http://127.0.0.1:8000/ (build-web/ can be copied to any static web host)."
+    cd build-web && exec python3 -m http.server 8000 --bind 127.0.0.1 ;;
+  web-test)
+    build_web
+    # The replay tool, in build/ as the test command leaves it (or built for it alone).
+    [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+    cmake --build build -j"$jobs" --target zaldor-replay
+    # The browser driver from the npm registry, without a browser of its own.
+    mkdir -p build-web-test
+    cp tests/web/package.json build-web-test/
+    (cd build-web-test && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+    exec bash tests/web/web_page.sh build build-web build-web-test ;;
+esac
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" >/dev/null
 cmake --build build -j"$jobs"
 

@@ -3,9 +3,8 @@
 // their PC scan codes, characters from text input mapped to code page 437.
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
 
+#include "console/Font.h"  // textToCp437, for the text input events
 #include "console/KeyQueue.h"
 
 namespace zaldor {
@@ -35,9 +34,5 @@ bool typeIntoTerminal(ShellTerminal& terminal, std::int32_t keyCode, std::uint16
 
 // True for Shift, Ctrl and Alt themselves.
 bool isModifierKey(std::int32_t keyCode);
-
-// The characters of a text input event that code page 437 has, as its codes; code points
-// it lacks, control characters and malformed bytes are left out.
-std::vector<std::uint8_t> textToCp437(std::string_view utf8);
 
 }  // namespace zaldor

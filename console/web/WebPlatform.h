@@ -1,0 +1,56 @@
+#pragma once
+// The game in a web page: the picture on the page's canvas, the page's keys, the
+// browser's clocks and its audio, each wait a sleep that lets the browser run.
+
+#include <optional>
+
+#include "console/Platform.h"
+#include "console/web/Browser.h"
+#include "console/web/ToneScheduler.h"
+#include "console/web/WebPicture.h"
+
+namespace zaldor {
+
+class WebPlatform : public Platform, private browser::KeyListener, private ToneSink {
+public:
+    WebPlatform() = default;
+
+    // Platform.
+    void present(const ScreenModel& screen, bool waiting) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
+    Nanos now() override { return browser::now(); }
+    TimeOfDay timeOfDay() override { return browser::localTime(); }
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
+    void beep() override { browser::beep(); }
+    void runShell(ScreenModel& screen) override;
+    void shutdown() override;
+
+private:
+    void attached() override;
+    // Shows what changed, then sleeps until a key, the next change of the music, or the
+    // deadline, whichever comes first.
+    void sleepUntil(std::optional<Nanos> deadline);
+    void show();
+
+    // browser::KeyListener
+    bool keyDown(std::string_view key, WebModifiers modifiers) override;
+    // ToneSink
+    void beginRun(Nanos lead) override { browser::beginRun(static_cast<double>(lead) / 1e9); }
+    void record(const MusicEntry& entry, double offset) override {
+        browser::record(entry.frequency, entry.ticks, offset);
+    }
+    void endRun() override { browser::endRun(); }
+    void cancelRun() override { browser::cancelRun(); }
+
+    std::optional<ToneScheduler> tones_;
+    const ScreenModel* screen_ = nullptr;
+    WebPicture picture_;
+    bool cursor_ = false;  // the line editor waits: its cursor shows
+    std::optional<CursorMark> cursorShown_;
+    bool cursorKnown_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace zaldor
