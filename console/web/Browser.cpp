@@ -26,13 +26,13 @@ EM_JS(void, zaldor_local_time, (int* out), {
     HEAP32[(out >> 2) + 2] = d.getSeconds();
     HEAP32[(out >> 2) + 3] = Math.floor(d.getMilliseconds() / 10);
 });
-EM_JS(void, zaldor_begin_run, (double lead), { Module.page.tones.beginRun(lead); });
-EM_JS(void, zaldor_record, (int frequency, int ticks, double offset), {
-    Module.page.tones.record(frequency, ticks, offset);
+EM_JS(void, zaldor_begin_run, (double latency), { Module.page.tones.beginRun(latency); });
+EM_JS(void, zaldor_record, (int frequency, int ticks, double at), {
+    Module.page.tones.record(frequency, ticks, at);
 });
 EM_JS(void, zaldor_end_run, (), { Module.page.tones.endRun(false); });
 EM_JS(void, zaldor_cancel_run, (), { Module.page.tones.cancelRun(); });
-EM_JS(void, zaldor_beep, (), { Module.page.tones.beep(); });
+EM_JS(void, zaldor_beep, (double at), { Module.page.tones.beep(at); });
 EM_JS(void, zaldor_ended, (int status, const char* message), {
     Module.page.ended(status, UTF8ToString(message));
 });
@@ -64,13 +64,11 @@ TimeOfDay localTime() {
     return TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
 }
 
-void beginRun(double leadSeconds) { zaldor_begin_run(leadSeconds); }
-void record(int frequency, int ticks, double offsetSeconds) {
-    zaldor_record(frequency, ticks, offsetSeconds);
-}
+void beginRun(double latencySeconds) { zaldor_begin_run(latencySeconds); }
+void record(int frequency, int ticks, double atSeconds) { zaldor_record(frequency, ticks, atSeconds); }
+void beep(double atSeconds) { zaldor_beep(atSeconds); }
 void endRun() { zaldor_end_run(); }
 void cancelRun() { zaldor_cancel_run(); }
-void beep() { zaldor_beep(); }
 
 void ended(int status, std::string_view message) {
     zaldor_ended(status, std::string(message).c_str());

@@ -28,12 +28,12 @@ void waiting(int kind);
 Nanos now();
 TimeOfDay localTime();
 
-// The tone output (see ToneSink).
-void beginRun(double leadSeconds);
-void record(int frequency, int ticks, double offsetSeconds);
+// The tone output (see ToneSink); times in seconds on the clock of now().
+void beginRun(double latencySeconds);
+void record(int frequency, int ticks, double atSeconds);
+void beep(double atSeconds);
 void endRun();
 void cancelRun();
-void beep();
 
 // The program has ended: the page says so and offers to play again.
 void ended(int status, std::string_view message);

@@ -5,21 +5,11 @@
 #include <optional>
 
 #include "console/Font.h"
+#include "console/KeyCodes.h"
 
 namespace zaldor {
 
 namespace {
-
-// Scan codes the window gives that have no name of their own in the key queue's header.
-constexpr std::uint8_t shiftTab = 15;
-constexpr std::uint8_t ctrlHome = 119;
-constexpr std::uint8_t ctrlPageUp = 132;
-constexpr std::uint8_t ctrlPageDown = 118;
-constexpr std::uint8_t f12 = 134;
-// F1 to F10 with Shift, Ctrl and Alt.
-constexpr std::uint8_t shiftF1 = 84;
-constexpr std::uint8_t ctrlF1 = 94;
-constexpr std::uint8_t altF1 = 104;
 
 WebKeyDown queued(KeyPress key) { return {WebKeyEffect::Queue, {key}, true}; }
 WebKeyDown character(std::uint8_t code) { return queued(KeyPress::character(code)); }
@@ -39,10 +29,10 @@ constexpr std::array<Navigation, 10> navigation{{
     {"ArrowDown", scan::Down, 0},
     {"ArrowLeft", scan::Left, scan::CtrlLeft},
     {"ArrowRight", scan::Right, scan::CtrlRight},
-    {"Home", scan::Home, ctrlHome},
+    {"Home", scan::Home, scan::CtrlHome},
     {"End", scan::End, scan::CtrlEnd},
-    {"PageUp", scan::PageUp, ctrlPageUp},
-    {"PageDown", scan::PageDown, ctrlPageDown},
+    {"PageUp", scan::PageUp, scan::CtrlPageUp},
+    {"PageDown", scan::PageDown, scan::CtrlPageDown},
     {"Insert", scan::Insert, 0},
     {"Delete", scan::Delete, 0},
 }};
@@ -82,16 +72,12 @@ WebKeyDown translateWebKey(std::string_view key, WebModifiers m) {
     }
     if (key == "Backspace") return character(keys::Backspace);
     if (key == "Escape") return character(keys::Escape);
-    if (key == "Tab") return m.shift ? extended(shiftTab) : character(keys::Tab);
+    if (key == "Tab") return m.shift ? extended(scan::ShiftTab) : character(keys::Tab);
 
     if (std::optional<int> n = functionKey(key)) {
         if (*n == 11) return {WebKeyEffect::ToggleFullscreen, {}, true};
-        if (*n == 12) return extended(f12);
-        const auto offset = static_cast<std::uint8_t>(*n - 1);
-        if (m.alt) return extended(static_cast<std::uint8_t>(altF1 + offset));
-        if (m.ctrl) return extended(static_cast<std::uint8_t>(ctrlF1 + offset));
-        if (m.shift) return extended(static_cast<std::uint8_t>(shiftF1 + offset));
-        return extended(static_cast<std::uint8_t>(scan::F1 + offset));
+        if (*n == 12) return extended(scan::F12);
+        return extended(scan::functionKey(*n, m.shift, m.ctrl, m.alt));
     }
 
     for (const Navigation& nav : navigation) {

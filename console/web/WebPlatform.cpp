@@ -6,7 +6,7 @@
 
 namespace zaldor {
 
-void WebPlatform::attached() { tones_.emplace(music(), static_cast<ToneSink&>(*this)); }
+void WebPlatform::attached() { tones_.emplace(music(), static_cast<ToneSink&>(*this), now()); }
 
 void WebPlatform::show() {
     if (!screen_) return;
@@ -33,7 +33,7 @@ void WebPlatform::sleepUntil(std::optional<Nanos> deadline) {
     tones_->advance(t);
     show();
     std::optional<Nanos> wake = deadline;
-    if (std::optional<Nanos> music = tones_->nextChange(t)) wake = wake ? std::min(*wake, *music) : *music;
+    if (std::optional<Nanos> music = tones_->nextChange()) wake = wake ? std::min(*wake, *music) : *music;
     if (!wake) {
         browser::sleep(-1);
     } else {
@@ -64,7 +64,7 @@ void WebPlatform::waitForMusic() {
     sleepUntil(std::nullopt);
 }
 
-void WebPlatform::stopMusic() { tones_->stop(); }
+void WebPlatform::stopMusic() { tones_->stop(now()); }
 
 void WebPlatform::runShell(ScreenModel& screen) {
     const ShellNotice notice(screen);
@@ -76,7 +76,7 @@ void WebPlatform::runShell(ScreenModel& screen) {
 }
 
 void WebPlatform::shutdown() {
-    tones_->stop();
+    tones_->stop(now());
     cursor_ = false;
     show();
     ended_ = true;

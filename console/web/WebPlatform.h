@@ -23,7 +23,7 @@ public:
     void startMusic() override;
     void waitForMusic() override;
     void stopMusic() override;
-    void beep() override { browser::beep(); }
+    void beep() override { tones_->beep(now()); }
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
 
@@ -37,10 +37,13 @@ private:
     // browser::KeyListener
     bool keyDown(std::string_view key, WebModifiers modifiers) override;
     // ToneSink
-    void beginRun(Nanos lead) override { browser::beginRun(static_cast<double>(lead) / 1e9); }
-    void record(const MusicEntry& entry, double offset) override {
-        browser::record(entry.frequency, entry.ticks, offset);
+    void beginRun() override {
+        browser::beginRun(static_cast<double>(ToneScheduler::latency) / 1e9);
     }
+    void record(const MusicEntry& entry, Nanos at) override {
+        browser::record(entry.frequency, entry.ticks, static_cast<double>(at) / 1e9);
+    }
+    void beep(Nanos at) override { browser::beep(static_cast<double>(at) / 1e9); }
     void endRun() override { browser::endRun(); }
     void cancelRun() override { browser::cancelRun(); }
 

@@ -110,9 +110,12 @@ function replay(name, text) {
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(path.join(dir, "each"), { recursive: true });
   fs.writeFileSync(path.join(dir, "keys"), text);
+  // A plain interpreter for `shell`, the same on every machine.
+  const shellEnv = { ...process.env, SHELL: "/bin/sh", PS1: "$ " };
+  delete shellEnv.ENV;
   const run = spawnSync(replayTool, ["--png-each", path.join(dir, "each"), "--png",
     path.join(dir, "last.png"), "--sound", path.join(dir, "sound"), path.join(dir, "keys")],
-    { encoding: "utf8" });
+    { encoding: "utf8", env: shellEnv });
   if (![0, 3, 130].includes(run.status)) fail(`zaldor-replay on ${name}: status ${run.status} ${run.stderr}`);
   const keys = scriptKeys(text);
   const pictures = keys.map((_, i) =>
@@ -219,7 +222,9 @@ async function idleCpu(browser, seconds) {
 async function checkIdle(browser, what) {
   const ms = await idleCpu(browser, 5);
   console.log(`idle CPU of the page's renderer while ${what}: ${ms.toFixed(0)} ms in 5 s (${(ms / 50).toFixed(2)} %)`);
-  check(ms < 250, `the page sleeps while ${what} (under 5 % of a core)`);
+  // The page itself wakes for nothing; what is left is the browser's own (a blinking
+  // cursor costs a few per cent in software rendering), so the bound is generous.
+  check(ms < 500, `the page sleeps while ${what} (under 10 % of a core)`);
 }
 
 // --- The tones ----------------------------------------------------------------------------
@@ -404,8 +409,12 @@ type vez
 key Ctrl+C
 key Enter
 `;
-  const run = replay("death", atTheCastle + before + after);
+  // The headless console runs the real command interpreter, which `exit` leaves; the page
+  // shows its notice instead, which a key takes away.
+  const shellExit = "line exit\n";
+  const run = replay("death", atTheCastle + before + shellExit + after);
   const split = scriptKeys(before).length;
+  const resume = split + scriptKeys(shellExit).length;
   const page = await open(browser);
   await playKeys(page, run, "death", 0, split);
 
@@ -415,7 +424,7 @@ key Enter
   const rgb = Buffer.from(notice.pixels, "base64");
   let white = 0;
   for (let i = 0; i < rgb.length; i += 3) if (rgb[i] === 255 && rgb[i + 1] === 255 && rgb[i + 2] === 255) white++;
-  check(white > rgb.length / 3 / 2 && notice.digest !== digestOf(run.pictures[split]),
+  check(white > rgb.length / 3 / 2 && notice.digest !== digestOf(run.pictures[resume]),
     "shell shows the page's notice on the white page and waits for a key");
   if (docs) await page.screenshot({ path: path.join(out, "web-shell.png") });
   const waited = await waits(page);
@@ -424,7 +433,7 @@ key Enter
 
   // Alt+Enter and F11 belong to the page: full screen and back, and the x typed before
   // them is still on the line, not taken as a command.
-  await waitForPicture(page, run.pictures[split], "the play screen after the shell's notice");
+  await waitForPicture(page, run.pictures[resume], "the play screen after the shell's notice");
   await page.keyboard.type("x");
   await page.keyboard.down("Alt");
   await page.keyboard.press("Enter");
@@ -445,7 +454,7 @@ key Enter
   check(muted.muted && muted.label === "Zvuk: vypnuto" && muted.focus === "BODY",
     `the mute button silences the page and leaves the keys to the game (${JSON.stringify(muted)})`);
   await page.click("#mute");
-  await playKeys(page, run, "death", split, run.keys.length);
+  await playKeys(page, run, "death", resume, run.keys.length);
   await page.waitForFunction(() => Module.page.status !== null, { timeout: 15000 });
   const end = await page.evaluate(() => ({ status: Module.page.status,
     text: document.getElementById("ended-text").textContent }));
