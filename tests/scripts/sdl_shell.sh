@@ -29,7 +29,7 @@ work=$(mktemp -d)
 xvfb_pid=
 game_pid=
 cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+  stop_left_game
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
@@ -164,9 +164,10 @@ play_to_command_line env SHELL=/bin/bash "$game"
 type_line shell
 screen_shows "the banner" "\\A$banner\$"
 type_line "(trap '' HUP; exec sleep 4245) & sleep 4246"
-for _ in $(seq 50); do [ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
-[ "$(pgrep -c -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
+# (Counted in the interpreter's session alone: other runs of this test may share the machine.)
 sh=$(shell_pid)
+for _ in $(seq 50); do [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
+[ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
 [ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
 "${window_helper[@]}" close "$wid"
 end_status 5
@@ -174,7 +175,7 @@ end_status 5
 # (Ended ones wait a moment for the system to reap them; they run no more.)
 left=$(ps -o pid=,stat=,args= -s "$sh" | awk '$2 !~ /^Z/')
 [ -z "$left" ] || fail "processes of the interpreter's session are left: $left"
-[ -z "$(pgrep -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
+[ -z "$(pgrep -s "$sh" -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
 echo "ok: closing the window ends the interpreter and its jobs, status 0"
 
 # --- No interpreter at all (SHELL names nothing, /bin/sh hidden). -------------------------

@@ -57,6 +57,16 @@ cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
   cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ns += $1} END {printf "%d\n", ns / 1000000}'
 }
 
+# Ends a game that still runs when a test stops early, before its X server goes: SIGTERM,
+# which ends the interpreter's session too, then SIGKILL after 5 s.
+stop_left_game() {
+  [ -n "${game_pid:-}" ] || return 0
+  kill "$game_pid" 2>/dev/null
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$game_pid" 2>/dev/null
+  game_pid=
+}
+
 end_status() {  # SECONDS: waits that long for the game ($game_pid) to end; sets $status
   for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   if kill -0 "$game_pid" 2>/dev/null; then
