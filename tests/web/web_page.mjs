@@ -26,6 +26,9 @@ const docs = process.env.ZALDOR_SCREENSHOTS || "";
 const puppeteer = createRequire(path.join(env("ZALDOR_NODE_DIR"), "x.js"))("puppeteer-core");
 
 const tickSeconds = 2048 / 1193180;
+// A plain interpreter for `shell` in the replays, the same on every machine.
+const shellEnv = { ...process.env, SHELL: "/bin/sh", PS1: "$ " };
+delete shellEnv.ENV;
 let failures = 0;
 const ok = (what) => console.log(`ok: ${what}`);
 function check(condition, what) {
@@ -110,9 +113,6 @@ function replay(name, text) {
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(path.join(dir, "each"), { recursive: true });
   fs.writeFileSync(path.join(dir, "keys"), text);
-  // A plain interpreter for `shell`, the same on every machine.
-  const shellEnv = { ...process.env, SHELL: "/bin/sh", PS1: "$ " };
-  delete shellEnv.ENV;
   const run = spawnSync(replayTool, ["--png-each", path.join(dir, "each"), "--png",
     path.join(dir, "last.png"), "--sound", path.join(dir, "sound"), path.join(dir, "keys")],
     { encoding: "utf8", env: shellEnv });
@@ -294,8 +294,16 @@ function checkTones(pageLog, sound, label) {
 
 // --- The page -------------------------------------------------------------------------------
 
-async function open(browser, width = 1024, height = 768) {
+async function open(browser, width = 1024, height = 768, clock = null) {
   const page = await browser.newPage();
+  // A browser whose local time stands still at `clock` (hours, minutes, seconds).
+  if (clock) await page.evaluateOnNewDocument((h, m, s) => {
+    const Real = Date, fixed = new Real(2026, 11, 24, h, m, s, 0).getTime();
+    window.Date = class extends Real {
+      constructor(...a) { if (a.length) super(...a); else super(fixed); }
+      static now() { return fixed; }
+    };
+  }, ...clock);
   page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
   page.on("console", (m) => { if (m.type() === "error") console.log(`page console: ${m.text()}`); });
   await page.setViewport({ width, height });
@@ -392,11 +400,15 @@ async function wholeGame(browser) {
   await page.close();
 }
 
-// A death, the command list, the shell's notice, the page's own keys and the break.
+// The clock, a death, the command list, the shell's notice, the page's own keys and the
+// break.
 async function deathAndShell(browser) {
-  const before = `key Enter
+  const toClock = `key Enter
 type s
 line tumpa
+line pro hodiny
+`;
+  const before = toClock + `key Enter
 line help
 key Enter
 line shell
@@ -415,7 +427,12 @@ key Enter
   const run = replay("death", atTheCastle + before + shellExit + after);
   const split = scriptKeys(before).length;
   const resume = split + scriptKeys(shellExit).length;
-  const page = await open(browser);
+  // The hourglass tells the time of day: the page's local time, held where the headless
+  // console's clock stands at that moment, so that the pictures are the same.
+  const shown = spawnSync(replayTool, ["--text", "-"], { input: atTheCastle + toClock, encoding: "utf8", env: shellEnv });
+  const time = shown.stdout.match(/presne (\d\d):(\d\d):(\d\d) hodin/);
+  if (!time) fail(`the replay shows no time of day after "pro hodiny": ${shown.stdout}`);
+  const page = await open(browser, 1024, 768, time.slice(1).map(Number));
   await playKeys(page, run, "death", 0, split);
 
   // The shell: the page's notice on the white page, then a key returns to the game.
