@@ -92,16 +92,19 @@ void SdlDisplay::show(bool cursor) {
     PixelSize mode{};
     PaletteColours palette{};
     palette.fill(0xFF000000u);
-    composed_.clear();
+    // The mode's pixels to show: the screen's own, or a copy with the cursor drawn on it.
+    const std::uint8_t* picture = nullptr;
     cursorShown_ = cursor;
     if (screen_ && screen_->width() > 0 && screen_->height() > 0) {
         const ScreenModel& screen = *screen_;
         const ModeInfo& info = screen.info();
         mode = {info.width, info.height};
         palette = paletteOf(screen);
-        composed_ = screen.pixels();
+        picture = screen.pixels().data();
         if (cursor && screen.cursorRow() >= 1 && screen.cursorRow() <= info.rows &&
             screen.cursorColumn() >= 1 && screen.cursorColumn() <= info.columns) {
+            composed_ = screen.pixels();
+            picture = composed_.data();
             // An underline in the text colour across the bottom of the cursor cell.
             const int thickness = info.cellHeight >= 14 ? 2 : 1;
             const int left = (screen.cursorColumn() - 1) * info.cellWidth;
@@ -117,17 +120,19 @@ void SdlDisplay::show(bool cursor) {
     // The window pixels to draw: all of them, or only those that the changed mode pixels
     // reach.
     std::vector<PixelRect> areas;
+    std::vector<PixelRect> changedModeAreas;
     if (full) {
         areas.push_back(PixelRect{0, 0, output.width, output.height});
-    } else {
-        for (const PixelRect& changed : changedAreas(shownPixels_.data(), composed_.data(), mode.width, mode.height)) {
+    } else if (picture) {
+        changedModeAreas = changedAreas(shownPixels_.data(), picture, mode.width, mode.height);
+        for (const PixelRect& changed : changedModeAreas) {
             const PixelRect area = scaler_.affected(changed.x, changed.y, changed.x + changed.width - 1,
                                                     changed.y + changed.height - 1);
             if (area.width > 0 && area.height > 0) areas.push_back(area);
         }
     }
 
-    if (composed_.empty()) {
+    if (!picture) {
         // Nothing drawn yet: a black window.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(window_);
@@ -147,7 +152,7 @@ void SdlDisplay::show(bool cursor) {
             auto* pixels = static_cast<std::uint32_t*>(target->pixels);
             const int pitch = target->pitch / 4;
             for (const PixelRect& area : areas) {
-                scaler_.scale(composed_.data(), palette, area,
+                scaler_.scale(picture, palette, area,
                               pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
                 rects.push_back(SDL_Rect{area.x, area.y, area.width, area.height});
             }
@@ -165,7 +170,19 @@ void SdlDisplay::show(bool cursor) {
             SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
 
-    std::swap(shownPixels_, composed_);
+    // What the window shows now: all of the picture, or the changed areas copied in.
+    const std::size_t size = static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height);
+    if (!picture) {
+        shownPixels_.clear();
+    } else if (full || shownPixels_.size() != size) {
+        shownPixels_.assign(picture, picture + size);
+    } else {
+        for (const PixelRect& changed : changedModeAreas)
+            for (int y = changed.y; y < changed.y + changed.height; ++y) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * mode.width + changed.x;
+                std::copy_n(picture + at, changed.width, shownPixels_.begin() + at);
+            }
+    }
     shownMode_ = mode;
     shownPalette_ = palette;
     shownValid_ = true;

@@ -71,7 +71,7 @@ private:
     // What the window shows: the mode's pixels with the cursor, their palette, and the
     // generation of the screen they came from.
     std::vector<std::uint8_t> shownPixels_;
-    std::vector<std::uint8_t> composed_;
+    std::vector<std::uint8_t> composed_;  // the screen with the cursor drawn on it
     PixelSize shownMode_;
     PaletteColours shownPalette_{};
     bool shownValid_ = false;
