@@ -219,8 +219,12 @@ async function idleCpu(browser, seconds) {
   return used * 1000;
 }
 
-async function checkIdle(browser, what) {
+async function checkIdle(browser, page, what) {
+  const sleeps = () => page.evaluate(() => Module.page.sleeps);
+  const before = await sleeps();
   const ms = await idleCpu(browser, 5);
+  const woken = (await sleeps()) - before;
+  check(woken === 0, `the program sleeps through 5 s while ${what}, never woken (${woken} sleeps)`);
   console.log(`idle CPU of the page's renderer while ${what}: ${ms.toFixed(0)} ms in 5 s (${(ms / 50).toFixed(2)} %)`);
   // The page itself wakes for nothing; what is left is the browser's own (a blinking
   // cursor costs a few per cent in software rendering), so the bound is generous.
@@ -355,11 +359,14 @@ async function wholeGame(browser) {
 
   await waitForPicture(page, run.pictures[0], "the castle front at the end of the title", 90);
   if (docs) await page.screenshot({ path: path.join(docs, "web-castle.png") });
-  await checkIdle(browser, "the title waits for a key");
+  // The castle's tune plays on for a while; then the player is idle and the audio asleep.
+  await page.waitForFunction(() => !Module.page.tones.active && Module.page.tones.context.state === "suspended",
+    { timeout: 60000, polling: 100 });
+  await checkIdle(browser, page, "the title waits for a key");
   await playKeys(page, run, "whole game", 0, 2);  // the title's Enter, the menu's S
   await waitForPicture(page, run.pictures[2], "the play screen");
   if (docs) await page.screenshot({ path: path.join(docs, "web-play.png") });
-  await checkIdle(browser, "the line editor waits");
+  await checkIdle(browser, page, "the line editor waits");
 
   // A page that is not 4:3: black bars left and right.
   await page.setViewport({ width: 1000, height: 500 });
