@@ -50,17 +50,22 @@ check "a picture that cannot be written stops with status 2" '[ $status = 2 ] &&
 
 # A line of five million characters: typed into the game's line, it finishes with memory
 # that does not grow with the square of the line (peak in kilobytes; the aim is 100 MB).
-# Its address space is held to 2 GB, so that a fault fails here rather than fill the machine.
+# Its address space is held to 2 GB, so that a fault fails here rather than fill the machine
+# (not under AddressSanitizer, which reserves far more address space than it uses).
 { printf 'type x\ntype s\nline '; head -c 5000000 /dev/zero | tr '\0' a; printf '\n'; } >"$work/long.keys"
 peak=$(python3 -c '
 import resource, subprocess, sys
+import os
 limit = lambda: resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
 status = subprocess.run([sys.argv[1], "--text", sys.argv[2]], stdout=subprocess.DEVNULL,
-                        preexec_fn=limit).returncode
+                        preexec_fn=None if os.environ.get("ASAN_OPTIONS") else limit).returncode
 print(status, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' "$replay" "$work/long.keys")
 echo "a line of 5,000,000 characters: status and peak KB: $peak"
 check "it ends waiting for input" '[ "${peak% *}" = 3 ]'
-check "its memory stays within 200 MB" '[ "${peak#* }" -lt 200000 ]'
+# AddressSanitizer's shadow and quarantine add a few hundred megabytes; a square growth
+# would still take terabytes.
+bound=200000; [ -n "${ASAN_OPTIONS:-}" ] && bound=1000000
+check "its memory stays within $((bound / 1000)) MB" '[ "${peak#* }" -lt $bound ]'
 
 # --text-each: a header per key, of bounded length however long the line.
 { printf 'line '; head -c 3000 /dev/zero | tr '\0' a; printf '\n'; } >"$work/each.keys"
