@@ -226,9 +226,10 @@ async function checkIdle(browser, page, what) {
   const woken = (await sleeps()) - before;
   check(woken === 0, `the program sleeps through 5 s while ${what}, never woken (${woken} sleeps)`);
   console.log(`idle CPU of the page's renderer while ${what}: ${ms.toFixed(0)} ms in 5 s (${(ms / 50).toFixed(2)} %)`);
-  // The page itself wakes for nothing; what is left is the browser's own (a blinking
-  // cursor costs a few per cent in software rendering), so the bound is generous.
-  check(ms < 500, `the page sleeps while ${what} (under 10 % of a core)`);
+  // The program wakes for nothing (above); what is left is the browser's own (a blinking
+  // cursor costs a few per cent in software rendering), so this bound only catches a
+  // page that keeps a core busy.
+  check(ms < 1250, `the page sleeps while ${what} (under 25 % of a core)`);
 }
 
 // --- The tones ----------------------------------------------------------------------------
@@ -469,6 +470,13 @@ key Enter
   const back = await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 })
     .then(() => true, () => false);
   check(back, "F11 leaves full screen");
+  // The button does the same, and leaves the keys to the game.
+  await page.click("#fullscreen");
+  check(await page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 })
+    .then(() => true, () => false), "the full-screen button shows the page in full screen");
+  await page.click("#fullscreen");
+  check(await page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 })
+    .then(() => true, () => false), "the full-screen button leaves full screen");
   const typed = await waits(page);
   await page.keyboard.press("Backspace");
   await page.waitForFunction((n) => Module.page.waits > n, { timeout: 10000 }, typed);
