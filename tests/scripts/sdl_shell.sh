@@ -170,7 +170,8 @@ for _ in $(seq 50); do [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] && br
 [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
 [ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
 "${window_helper[@]}" close "$wid"
-end_status 5
+# (Ending a job that ignores the hang-up takes its grace periods, longer on a loaded machine.)
+end_status 15
 [ "$status" = 0 ] || fail "closing the window during the interpreter gives status $status"
 # (Ended ones wait a moment for the system to reap them; they run no more.)
 left=$(ps -o pid=,stat=,args= -s "$sh" | awk '$2 !~ /^Z/')
