@@ -320,7 +320,8 @@ async function main() {
   fs.mkdirSync(out, { recursive: true });
   const args = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
     "--disable-component-update", "--disable-sync", "--autoplay-policy=no-user-gesture-required",
-    "--disable-background-timer-throttling", "--disable-renderer-backgrounding"];
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-dev-shm-usage"];  // a container's small /dev/shm
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-chromium-"));
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
