@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages), builds into build/ and then either
-# starts the game ("play"), runs the tests ("test") or makes the Debian package
+# starts the game ("play"), runs the tests ("test": the suite, then the web page in headless
+# Chromium) or makes the Debian package
 # build/zaldor_<version>_<arch>.deb ("deb"). "web" builds the web page into build-web/ and
 # serves it on http://127.0.0.1:8000/; "web-test" builds it and drives it in headless
 # Chromium against the replay tool of build/.
@@ -24,7 +25,8 @@ command -v node >/dev/null && command -v npm >/dev/null || web_test_packages+=(n
 
 case "$what" in
   play) packages=("${build_packages[@]}"); testing=OFF ;;
-  test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"); testing=ON ;;
+  test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"
+                  "${web_packages[@]}" "${web_test_packages[@]}"); testing=ON ;;
   deb) packages=("${build_packages[@]}"); testing=OFF ;;
   web) packages=("${web_packages[@]}") ;;
   web-test) packages=("${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
@@ -70,7 +72,8 @@ cmake --build build -j"$jobs"
 
 case "$what" in
   play) exec ./build/zaldor ;;
-  test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600 ;;
+  test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+        exec bash "$here/tools/build.sh" web-test ;;
   deb) (cd build && cpack -G DEB >cpack.log 2>&1) || { cat build/cpack.log >&2; exit 1; }
        ls "$here"/build/zaldor_*.deb ;;
 esac

@@ -8,7 +8,9 @@
 #include <vector>
 #include <csignal>
 #include <cstring>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace zaldor {
@@ -44,12 +46,41 @@ std::vector<pid_t> descendantsOf(pid_t root) {
     return found;
 }
 
+// Ends what the interpreter left running: every process below the game that is still in
+// the terminal's session (a job that moved to a session of its own is the user's). The
+// hang-up first, as a closing terminal gives it, then the kill to what ignores it.
+void endLeftOverJobs() {
+    const pid_t session = getsid(0);
+    std::vector<pid_t> left;
+    for (pid_t job : descendantsOf(getpid()))
+        if (auto status = processStatus(job); status && status->session == session && status->state != 'Z')
+            left.push_back(job);
+    for (pid_t job : left) {
+        kill(job, SIGHUP);
+        kill(job, SIGCONT);
+    }
+    auto reap = [&left] {
+        std::vector<pid_t> alive;
+        for (pid_t job : left) {
+            waitpid(job, nullptr, WNOHANG);  // the game's own child since the interpreter ended
+            if (auto status = processStatus(job); status && status->state != 'Z') alive.push_back(job);
+        }
+        left.swap(alive);
+    };
+    for (int i = 0; i < 30 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (pid_t job : left) kill(job, SIGKILL);
+    for (int i = 0; i < 100 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
 }  // namespace
 
 ShellEnd runShellOnTerminal(const std::string& path, int terminal, const std::function<bool()>& endRequested,
                             std::string& error) {
     const std::string name = path.substr(path.rfind('/') + 1);
     const pid_t game = getpgrp();
+    // The interpreter's orphaned jobs come to the game rather than to the system, so that
+    // they can be found and ended when it exits.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     const pid_t child = fork();
     if (child < 0) {
         error = std::string("cannot start a process: ") + std::strerror(errno);
@@ -106,6 +137,8 @@ ShellEnd runShellOnTerminal(const std::string& path, int terminal, const std::fu
         }
     }
     giveForeground(terminal, game);
+    endLeftOverJobs();
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
     return end;
 }
 

@@ -389,9 +389,15 @@ def run_help_death_shell():
             terminal.send(["C-c"])
             terminal.wait_until("the job broken off", lambda: (not job_running()
                                 and terminal.text().rstrip().endswith("shell>")) or "still running")
+            # A job left in the background that ignores the hang-up ends with the interpreter.
+            for c in "(trap '' HUP && exec sleep 31.75) &":
+                terminal.send(["-l", c])
+            terminal.send(["Enter"])
+            terminal.wait_until("the left-over job", lambda: job_running("31.75") or "no job")
             for c in "exit":
                 terminal.send(["-l", c])
             terminal.send(["Enter"])
+            terminal.wait_until("the left-over job ended", lambda: not job_running("31.75") or "still running", 10)
         return True
 
     try:
@@ -399,14 +405,14 @@ def run_help_death_shell():
                                         checks={menu_key: cursor_hidden, line_key: cursor_in_line_editor})
         terminal.ended(status)
         log("ok: help, the line editor's cursor (hidden elsewhere), the command interpreter (banner, echo, "
-            "Ctrl+C to its job, exit), a death, the gravestone and the farewell in 16 colours: %d screens as on the headless console, status %d, "
+            "Ctrl+C to its job, a left-over job ended at exit), a death, the gravestone and the farewell in 16 colours: %d screens as on the headless console, status %d, "
             "the terminal's settings as before" % (checked, status))
     finally:
         terminal.close()
 
 
-def job_running():
-    return subprocess.run(["pgrep", "-f", "^sleep 31.25$"], capture_output=True).returncode == 0
+def job_running(seconds="31.25"):
+    return subprocess.run(["pgrep", "-f", "^sleep %s$" % seconds], capture_output=True).returncode == 0
 
 
 def menu_and_quit(name, environment, arguments, depth, said):
