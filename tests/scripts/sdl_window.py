@@ -238,7 +238,8 @@ def main(argv):
         message = event.ClientMessage(window=window, client_type=protocols,
                                       data=(32, [delete, X.CurrentTime, 0, 0, 0]))
         window.send_event(message, event_mask=X.NoEventMask)
-        d.flush()
+        # A round trip: the server has taken the message before this connection closes.
+        d.sync()
         return 0
 
     raise SystemExit(__doc__)
