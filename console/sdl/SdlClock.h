@@ -3,19 +3,16 @@
 // spans the window's units count in.
 
 #include <algorithm>
-#include <chrono>
 
 #include "console/Platform.h"
+#include "console/SystemClock.h"
 
 namespace zaldor {
 
 inline constexpr Nanos oneMillisecond = 1'000'000;
 inline constexpr Nanos oneSecond = 1'000'000'000;
 
-inline Nanos monotonicNanos() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+inline Nanos monotonicNanos() { return steadyNanos(); }
 
 // Whole milliseconds to sleep to reach `span` (rounded up, none for a span in the past).
 inline int sleepMilliseconds(Nanos span) {

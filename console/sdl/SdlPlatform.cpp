@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "console/Console.h"
+#include "console/SystemClock.h"
 #include "console/sdl/SdlAudio.h"
 #include "console/sdl/SdlClock.h"
 #include "console/sdl/SdlDisplay.h"
@@ -49,14 +50,7 @@ void SdlPlatform::shutdown() {
 
 Nanos SdlPlatform::now() { return monotonicNanos(); }
 
-TimeOfDay SdlPlatform::timeOfDay() {
-    timespec clock{};
-    clock_gettime(CLOCK_REALTIME, &clock);
-    std::tm local{};
-    localtime_r(&clock.tv_sec, &local);
-    return TimeOfDay{local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                     static_cast<int>(clock.tv_nsec / 10'000'000)};
-}
+TimeOfDay SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 
 // --- The picture and the waits ------------------------------------------------------------
 
