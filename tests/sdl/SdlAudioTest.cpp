@@ -196,7 +196,14 @@ TEST(SilentAudio, WithoutADeviceTheMusicStillTakesItsTime) {
         // Four eighths at 120: 130 + 18 ticks each; the call returns with the last tone.
         console.playMusic("MFT120L8CDEF");
         took = std::chrono::steady_clock::now() - start;
-        EXPECT_TRUE(console.musicQueue().playedOut());
+        // It came back with the last tone at most a tick from its end. The player goes on
+        // meanwhile, into the last note's silence and then idle, so what it shows now is
+        // one of those steps (the ticks are read before the record they belong to).
+        const MusicQueue& queue = console.musicQueue();
+        const int left = queue.ticksLeft();
+        const std::optional<MusicEntry> playing = queue.current();
+        EXPECT_TRUE(!playing || playing->isSilence() || left <= 1) << left;
+        EXPECT_LE(queue.size(), 1u);  // at most the last note's silence
     }
     const std::string said = ::testing::internal::GetCapturedStderr();
     unsetenv("SDL_AUDIODRIVER");
