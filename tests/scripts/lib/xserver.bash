@@ -31,12 +31,21 @@ start_xvfb() {
 start_window_manager() {
   command -v openbox >/dev/null 2>&1 || fail "openbox is missing (Debian openbox)"
   command -v xprop >/dev/null 2>&1 || fail "xprop is missing (Debian x11-utils)"
-  openbox --sm-disable >"$work/openbox.log" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
+  # On a loaded machine openbox now and then fails to connect to a server that serves every
+  # other client: it is started again, a few times, before that counts as a failure.
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill "$wm_pid" 2>/dev/null
+    wait "$wm_pid" 2>/dev/null
+    echo "openbox did not start (attempt $attempt): $(cat "$work/openbox.log")"
+    sleep 0.5
   done
   fail "openbox does not start: $(cat "$work/openbox.log")"
 }
