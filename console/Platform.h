@@ -72,7 +72,7 @@ public:
     // The banner is already on the screen and the console's cursor below it; keys still in
     // the queue are the interpreter's first input. Blocks until the interpreter has ended and
     // nothing of its session runs any more. A front end that shows the screen model drives a
-    // ShellSession (console/shell/ShellSession.h) in a loop of its own: it starts the
+    // ShellSession (shell/ShellSession.h) in a loop of its own: it starts the
     // interpreter, draws its terminal into the screen and ends its session.
     virtual void runShell(ScreenModel& screen) = 0;
     // Return the display to the state it had when the program started.

@@ -11,10 +11,10 @@ execute_process(COMMAND date -u -R -d "${ZALDOR_RELEASE_DATE}"
 
 # The texts that carry the version, made from it.
 set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
-configure_file(packaging/io.github.zaldor.metainfo.xml.in
+configure_file(${PROJECT_SOURCE_DIR}/packaging/io.github.zaldor.metainfo.xml.in
                ${PACKAGING_OUT}/io.github.zaldor.metainfo.xml @ONLY)
-configure_file(packaging/zaldor.6.in ${PACKAGING_OUT}/zaldor.6 @ONLY)
-configure_file(packaging/changelog.in ${PACKAGING_OUT}/changelog @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/zaldor.6.in ${PACKAGING_OUT}/zaldor.6 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in ${PACKAGING_OUT}/changelog @ONLY)
 
 # The manual page and the changelog gzipped as Debian wants them: the most, no name or time.
 foreach(page zaldor.6 changelog)
@@ -24,15 +24,15 @@ foreach(page zaldor.6 changelog)
     DEPENDS ${PACKAGING_OUT}/${page}
     VERBATIM)
 endforeach()
-add_custom_target(zaldor_pages ALL DEPENDS ${PACKAGING_OUT}/zaldor.6.gz ${PACKAGING_OUT}/changelog.gz
-                                         ${ICON_DIR}/256x256/apps/zaldor.png)
+add_custom_target(zaldor_pages ALL DEPENDS ${PACKAGING_OUT}/zaldor.6.gz ${PACKAGING_OUT}/changelog.gz)
+add_dependencies(zaldor_pages zaldor_icons)
 
 # The game, and the replay tool beside it for scripted runs of the installed game.
 install(TARGETS zaldor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS zaldor-replay RUNTIME DESTINATION lib/zaldor)
 install(FILES packaging/zaldor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGING_OUT}/io.github.zaldor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(DIRECTORY ${ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+install(DIRECTORY ${ZALDOR_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 install(FILES ${PACKAGING_OUT}/zaldor.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES README.md packaging/copyright ${PACKAGING_OUT}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/zaldor)

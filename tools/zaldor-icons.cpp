@@ -5,7 +5,7 @@
 //   zaldor-icons ICON_DIR WINDOW_ICON.cpp
 //
 // writes ICON_DIR/NxN/apps/zaldor.png for each size, and the window's icon as a C++ table
-// (frontend/GameIcon.h).
+// (game/GameIcon.h).
 
 #include <cstdio>
 #include <exception>
@@ -14,11 +14,11 @@
 #include <string>
 
 #include "console/Console.h"
-#include "console/HeadlessPlatform.h"
-#include "frontend/GameIcon.h"
-#include "frontend/Title.h"
-#include "tools/replay/Picture.h"
-#include "tools/replay/Replay.h"
+#include "platforms/headless/HeadlessPlatform.h"
+#include "game/GameIcon.h"
+#include "game/Title.h"
+#include "apps/replay/Picture.h"
+#include "apps/replay/Replay.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 void writeWindowIcon(const SquarePicture& picture, const std::string& path) {
     std::ofstream out(path + ".tmp");
     out << "// Drawn by zaldor-icons from the castle front. Do not edit.\n"
-           "#include \"frontend/GameIcon.h\"\n\n"
+           "#include \"game/GameIcon.h\"\n\n"
            "namespace zaldor {\n\n"
            "const std::uint8_t gameIconRgba[gameIconSize * gameIconSize * 4] = {\n";
     char byte[8];

@@ -7,7 +7,7 @@
 
 #include "engine/GameState.h"
 #include "engine/Runner.h"
-#include "tools/replay/Replay.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/Console.h"
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 
 namespace zaldor {
 namespace {

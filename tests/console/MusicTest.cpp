@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 #include "console/Music.h"
 
 namespace zaldor {

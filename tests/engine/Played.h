@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 #include "engine/GameState.h"
 #include "engine/Runner.h"
-#include "tools/replay/Replay.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor::testing {
 

@@ -6,7 +6,7 @@
 #include "engine/EndScreens.h"
 #include "engine/GlobalCommands.h"
 #include "engine/Runner.h"
-#include "frontend/Program.h"
+#include "game/Program.h"
 #include "tests/engine/Played.h"
 
 namespace zaldor {

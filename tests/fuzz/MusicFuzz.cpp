@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 #include "console/Music.h"
 #include "tests/fuzz/FuzzInput.h"
 

@@ -28,13 +28,13 @@
 #include <vector>
 
 #include "console/Font.h"
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 #include "engine/Rooms.h"
 #include "engine/Runner.h"
-#include "frontend/Menu.h"
-#include "frontend/Title.h"
+#include "game/Menu.h"
+#include "game/Title.h"
 #include "tests/engine/Walkthrough.h"
-#include "tools/replay/Replay.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <stdexcept>
 
-#include "tools/replay/Picture.h"
+#include "apps/replay/Picture.h"
 
 namespace zaldor {
 namespace {

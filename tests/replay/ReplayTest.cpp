@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/replay/Replay.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

@@ -22,7 +22,7 @@ targets=$(cmake --build "$work/game" --target help 2>/dev/null)
 for target in zaldor zaldor-replay zaldor-icons; do
   grep -qx "\.\.\. $target" <<<"$targets" || fail "configured without the tests, there is no target $target"
 done
-for target in console_tests frontend_tests sdl_tests zaldor_bench MusicFuzz; do
+for target in console_tests game_tests window_tests zaldor_bench MusicFuzz; do
   grep -qx "\.\.\. $target" <<<"$targets" && fail "configured without the tests, $target is still built"
 done
 [ -f "$work/game/CTestTestfile.cmake" ] && grep -q add_test "$work/game/CTestTestfile.cmake" &&

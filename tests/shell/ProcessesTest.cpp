@@ -3,7 +3,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "console/shell/Processes.h"
+#include "shell/Processes.h"
 
 namespace zaldor {
 namespace {

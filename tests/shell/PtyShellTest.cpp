@@ -9,11 +9,11 @@
 #include <unistd.h>
 
 #include "console/ScreenModel.h"
-#include "console/shell/Interpreter.h"
-#include "console/shell/Processes.h"
-#include "console/shell/PtyShell.h"
-#include "console/shell/ShellTerminal.h"
-#include "tools/replay/Replay.h"
+#include "shell/Interpreter.h"
+#include "shell/Processes.h"
+#include "shell/PtyShell.h"
+#include "shell/ShellTerminal.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

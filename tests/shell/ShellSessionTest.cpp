@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "console/ScreenModel.h"
-#include "console/shell/Processes.h"
-#include "console/shell/ShellSession.h"
-#include "tools/replay/Replay.h"
+#include "shell/Processes.h"
+#include "shell/ShellSession.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "console/ScreenModel.h"
-#include "console/shell/ShellTerminal.h"
-#include "tools/replay/Replay.h"
+#include "shell/ShellTerminal.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

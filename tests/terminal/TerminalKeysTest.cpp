@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/terminal/TerminalKeys.h"
+#include "platforms/terminal/TerminalKeys.h"
 
 namespace zaldor {
 namespace {

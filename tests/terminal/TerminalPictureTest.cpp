@@ -7,8 +7,8 @@
 
 #include "console/Font.h"
 #include "console/ScreenModel.h"
-#include "console/terminal/TerminalFrame.h"
-#include "console/terminal/TerminalPicture.h"
+#include "platforms/terminal/TerminalFrame.h"
+#include "platforms/terminal/TerminalPicture.h"
 
 namespace zaldor {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "console/HeadlessPlatform.h"
+#include "platforms/headless/HeadlessPlatform.h"
 #include "console/TimerClock.h"
-#include "console/web/ToneScheduler.h"
+#include "platforms/web/ToneScheduler.h"
 
 namespace zaldor {
 namespace {

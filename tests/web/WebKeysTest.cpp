@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "console/web/WebKeys.h"
+#include "platforms/web/WebKeys.h"
 
 namespace zaldor {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "console/web/ShellNotice.h"
-#include "console/web/WebPicture.h"
-#include "tools/replay/Replay.h"
+#include "platforms/web/ShellNotice.h"
+#include "platforms/web/WebPicture.h"
+#include "apps/replay/Replay.h"
 
 namespace zaldor {
 namespace {

@@ -1,0 +1,246 @@
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "console/Font.h"
+#include "apps/replay/Replay.h"
+
+namespace zaldor {
+
+namespace {
+
+const std::map<std::string, ScriptKey>& namedKeys() {
+    static const std::map<std::string, ScriptKey> table = [] {
+        std::map<std::string, ScriptKey> t;
+        auto ch = [&](const char* name, std::uint8_t code) {
+            t[name].key = KeyPress::character(code);
+        };
+        auto ext = [&](const char* name, std::uint8_t code) {
+            t[name].key = KeyPress::extended(code);
+        };
+        ch("Enter", keys::Enter);
+        ch("Escape", keys::Escape);
+        ch("Backspace", keys::Backspace);
+        ch("Tab", keys::Tab);
+        ch("Space", ' ');
+        ch("Ctrl+C", keys::CtrlC);
+        ext("Up", scan::Up);
+        ext("Down", scan::Down);
+        ext("Left", scan::Left);
+        ext("Right", scan::Right);
+        ext("Home", scan::Home);
+        ext("End", scan::End);
+        ext("PageUp", scan::PageUp);
+        ext("PageDown", scan::PageDown);
+        ext("Insert", scan::Insert);
+        ext("Delete", scan::Delete);
+        ext("Ctrl+Left", scan::CtrlLeft);
+        ext("Ctrl+Right", scan::CtrlRight);
+        ext("Ctrl+End", scan::CtrlEnd);
+        for (int f = 1; f <= 10; ++f)
+            ext(("F" + std::to_string(f)).c_str(), static_cast<std::uint8_t>(scan::F1 + f - 1));
+        for (const char* name : {"Shift", "Ctrl", "Alt"}) t[name].modifier = true;
+        return t;
+    }();
+    return table;
+}
+
+// The code point of the UTF-8 sequence at the start of `text` and its length in bytes;
+// nothing for a byte that does not begin a well-formed sequence.
+std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text) {
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
+    std::size_t length = 0;
+    char32_t cp = 0;
+    char32_t least = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        cp = lead & 0x1F;
+        length = 2;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        cp = lead & 0x0F;
+        length = 3;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        cp = lead & 0x07;
+        length = 4;
+        least = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    if (length > text.size()) return std::nullopt;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[k]);
+        if ((next & 0xC0) != 0x80) return std::nullopt;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
+    return std::pair<char32_t, std::size_t>{cp, length};
+}
+
+// Decodes UTF-8 text into code page 437 codes.
+std::string toCodePage(std::string_view text, int lineNumber) {
+    std::string codes;
+    codes.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = decodeUtf8(text.substr(i));
+        if (!decoded) throw ScriptError(lineNumber, "text is not UTF-8");
+        const int code = unicodeToCp437(decoded->first);
+        if (code < 0) throw ScriptError(lineNumber, "a character outside the PC character set");
+        codes.push_back(static_cast<char>(code));
+        i += decoded->second;
+    }
+    return codes;
+}
+
+std::string quoted(std::string_view text) { return "\"" + printable(text, 40) + "\""; }
+
+// Puts what headers show of a line before the codes it types.
+void setShown(ScriptLine& line, const std::string& shown) {
+    line.text.insert(0, shown);
+    line.text.shrink_to_fit();
+    line.shownLength = static_cast<std::uint16_t>(shown.size());
+}
+
+std::string_view trimmedEnd(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+}  // namespace
+
+std::string printable(std::string_view text, std::size_t limit) {
+    std::string out;
+    std::size_t shown = 0;
+    for (std::size_t i = 0; i < text.size(); ++shown) {
+        if (shown == limit) {
+            out += "...";
+            break;
+        }
+        const auto decoded = decodeUtf8(text.substr(i));
+        const char32_t cp = decoded ? decoded->first : 0;
+        if (decoded && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) {
+            out.append(text.substr(i, decoded->second));
+            i += decoded->second;
+            continue;
+        }
+        // A control character or a stray byte: each of its bytes as \xNN.
+        const std::size_t length = decoded ? decoded->second : 1;
+        for (std::size_t k = 0; k < length; ++k) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                          static_cast<unsigned>(static_cast<unsigned char>(text[i + k])));
+            out += escaped;
+        }
+        i += length;
+    }
+    return out;
+}
+
+Script readScript(std::string_view script) {
+    Script parsed;
+    double pendingWait = 0;
+    bool waited = false;
+    int lineNumber = 0;
+    std::string_view body;
+    auto add = [&](ScriptLine line) {
+        setShown(line, printable(body));
+        line.number = lineNumber;
+        line.waitBefore = pendingWait;
+        line.atTime = waited;
+        pendingWait = 0;
+        waited = false;
+        parsed.lines.push_back(std::move(line));
+    };
+
+    std::size_t pos = 0;
+    while (pos <= script.size()) {
+        std::size_t end = script.find('\n', pos);
+        if (end == std::string_view::npos) end = script.size();
+        std::string_view line = script.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') {
+            if (end == script.size()) break;
+            continue;
+        }
+        body = line.substr(first);
+        const std::size_t blank = body.find(' ');
+        const std::string_view directive = body.substr(0, blank);
+        const std::string_view argument =
+            blank == std::string_view::npos ? std::string_view() : body.substr(blank + 1);
+
+        if (directive == "type" || directive == "line") {
+            ScriptLine typed;
+            typed.text = toCodePage(argument, lineNumber);
+            if (directive == "line") typed.text.push_back(static_cast<char>(keys::Enter));
+            if (!typed.text.empty()) add(std::move(typed));
+        } else if (directive == "key") {
+            const std::string name(trimmedEnd(argument));
+            auto found = namedKeys().find(name);
+            if (found == namedKeys().end())
+                throw ScriptError(lineNumber, "unknown key name " + quoted(name));
+            ScriptLine named;
+            named.key = found->second.key;
+            named.modifier = found->second.modifier;
+            add(std::move(named));
+        } else if (directive == "wait") {
+            const std::string_view number = trimmedEnd(argument);
+            double seconds = 0;
+            const auto [ptr, ec] =
+                std::from_chars(number.data(), number.data() + number.size(), seconds);
+            if (number.empty() || ec != std::errc() || ptr != number.data() + number.size() ||
+                !std::isfinite(seconds) || seconds < 0 || seconds > 1e6)
+                throw ScriptError(lineNumber, "wait needs a number of seconds, not " + quoted(number));
+            pendingWait += seconds;
+            waited = true;
+        } else {
+            throw ScriptError(lineNumber, "unknown directive " + quoted(directive));
+        }
+        if (end == script.size()) break;
+    }
+    return parsed;
+}
+
+std::vector<ScriptKey> parseScript(std::string_view script) { return readScript(script).keys(); }
+
+Script Script::of(const std::vector<ScriptKey>& keys) {
+    Script script;
+    for (const ScriptKey& key : keys) {
+        ScriptLine line;
+        setShown(line, printable(key.line));
+        line.number = key.lineNumber;
+        line.key = key.key;
+        line.modifier = key.modifier;
+        line.waitBefore = key.waitBefore;
+        line.atTime = key.atTime;
+        script.lines.push_back(std::move(line));
+    }
+    return script;
+}
+
+std::vector<ScriptKey> Script::keys() const {
+    std::vector<ScriptKey> keys;
+    for (const ScriptLine& line : lines)
+        for (std::size_t i = 0; i < line.keyCount(); ++i) {
+            ScriptKey key;
+            key.key = line.keyAt(i);
+            key.modifier = line.typed().empty() && line.modifier;
+            if (i == 0) {
+                key.waitBefore = line.waitBefore;
+                key.atTime = line.atTime;
+            }
+            key.line = line.shown();
+            key.lineNumber = line.number;
+            keys.push_back(std::move(key));
+        }
+    return keys;
+}
+
+}  // namespace zaldor

@@ -1,0 +1,119 @@
+// The program's entry: reads the command line, chooses the front end that plays, and
+// runs the game on it.
+
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/Console.h"
+#include "platforms/window/SdlPlatform.h"
+#include "platforms/terminal/TerminalPlatform.h"
+#include "platforms/terminal/TerminalSession.h"
+#include "game/GameIcon.h"
+#include "game/Options.h"
+#include "game/Program.h"
+
+namespace {
+
+using namespace zaldor;
+
+// No front end can play here; the message says why.
+class CannotPlay : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+std::unique_ptr<Platform> openWindow(const Options& options) {
+    WindowSettings settings;
+    settings.fullscreen = options.fullscreen;
+    settings.wholeMultiples = options.scale == WindowScale::Integer;
+    settings.mute = options.mute;
+    settings.icon = WindowIcon{gameIconSize, gameIconRgba};
+    try {
+        return std::make_unique<SdlPlatform>(settings);
+    } catch (const NoDisplay& error) {
+        throw CannotPlay(error.what());
+    }
+}
+
+std::unique_ptr<Platform> openTerminal(const Options& options) {
+    TerminalSettings settings;
+    // The terminal's own pictures (sixel, kitty) are not drawn yet: the drawings use symbols.
+    settings.drawings = options.terminalGraphics == TerminalGraphics::None ? Drawings::None : Drawings::Symbols;
+    settings.mute = options.mute;
+    try {
+        return std::make_unique<TerminalPlatform>(settings);
+    } catch (const NoTerminal& error) {
+        throw CannotPlay(error.what());
+    }
+}
+
+bool onTerminal() { return TerminalPlatform::available(); }
+
+// The one place where the front end is chosen: the one the options name, otherwise the
+// window when a display opens, else the terminal when standard input and output are one.
+std::unique_ptr<Platform> openFrontEnd(const Options& options) {
+    switch (options.frontEnd) {
+        case FrontEndChoice::Window:
+            return openWindow(options);
+        case FrontEndChoice::Terminal:
+            return openTerminal(options);
+        case FrontEndChoice::Automatic:
+            break;
+    }
+    try {
+        return openWindow(options);
+    } catch (const CannotPlay& noWindow) {
+        if (!onTerminal())
+            throw CannotPlay(std::string(noWindow.what()) +
+                             "; standard input and output are not a terminal to play in");
+        return openTerminal(options);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine command = parseCommandLine(arguments);
+    switch (command.action) {
+        case CommandAction::Help:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case CommandAction::Version:
+            std::fputs(versionText().c_str(), stdout);
+            return 0;
+        case CommandAction::Error:
+            std::fprintf(stderr, "zaldor: %s (see 'zaldor --help')\n", command.error.c_str());
+            return 2;
+        case CommandAction::Play:
+            break;
+    }
+    const Options& options = command.options;
+
+    std::unique_ptr<Platform> platform;
+    try {
+        platform = openFrontEnd(options);
+    } catch (const CannotPlay& error) {
+        std::fprintf(stderr, "zaldor: %s\n", error.what());
+        return 1;
+    }
+
+    Console console(*platform);
+    try {
+        runProgram(console, ProgramStart{options.skipTitle});
+        platform->shutdown();
+        return 0;
+    } catch (const ProgramExit& exit) {
+        platform->shutdown();
+        return exit.status;
+    } catch (const std::exception& error) {
+        platform->shutdown();
+        std::fprintf(stderr, "zaldor: %s\n", error.what());
+        return 70;
+    }
+}

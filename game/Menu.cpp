@@ -1,0 +1,119 @@
+#include "game/Menu.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/GlobalCommands.h"
+#include "engine/Page.h"
+#include "engine/Runner.h"
+#include "game/Pages.h"
+
+namespace zaldor {
+
+namespace {
+
+enum class Choice { Story, NewGame, Info, Quit };
+
+struct MenuItem {
+    int row;
+    const char* hotLetter;
+    const char* rest;  // always 24 characters
+    Choice choice;
+};
+
+constexpr MenuItem menuItems[] = {
+    {menuStoryRow, "U", "VOD DO DEJE             ", Choice::Story},
+    {menuNewGameRow, "S", "TART HRY                ", Choice::NewGame},
+    {menuInfoRow, "P", "RIKAZY A INFORMACE      ", Choice::Info},
+    {menuQuitRow, "K", "ONEC HRY                ", Choice::Quit},
+};
+
+constexpr char plainMarker = '\xB3';        // code 179, a light vertical line
+constexpr char highlightMarker = '\xB1';    // code 177, a medium shade block
+
+const std::string upKey("\0H", 2);
+const std::string downKey("\0P", 2);
+const std::string enterKey("\r");
+
+void printItem(Console& console, const MenuItem& item, bool highlighted) {
+    console.setColour(highlighted ? 6 : 12);
+    printAt(console, item.row, 24, item.hotLetter);
+    console.setColour(highlighted ? 3 : 15);
+    printAt(console, item.row, 25, std::string(item.rest) + (highlighted ? highlightMarker : plainMarker));
+}
+
+// The white background, the black box over its grey shadow, and the title.
+void drawMenuScreen(Console& console) {
+    console.clearScreen();
+    drawPage(console, {{160, 90, 410, 190}});
+    console.setColour(9);
+    printAt(console, 8, 30, "HLAVNI MENU");
+}
+
+// All four items plain, then the one under the highlight again, highlighted. Moving up
+// from the first item wraps to the last, moving down from the last to the first.
+void drawItems(Console& console, int& menuSelection) {
+    for (const MenuItem& item : menuItems) printItem(console, item, false);
+    if (menuSelection == menuStoryRow - 1) menuSelection = menuQuitRow;
+    if (menuSelection == menuQuitRow + 1) menuSelection = menuStoryRow;
+    for (const MenuItem& item : menuItems)
+        if (item.row == menuSelection) printItem(console, item, true);
+}
+
+Choice choiceOfRow(int menuSelection) {
+    for (const MenuItem& item : menuItems)
+        if (item.row == menuSelection) return item.choice;
+    return Choice::Story;  // the highlight is always on an item
+}
+
+// Reads keys until one chooses an item; the arrow keys move the highlight on the way.
+Choice chooseItem(Console& console, int& menuSelection) {
+    for (;;) {
+        drawItems(console, menuSelection);
+        for (;;) {
+            const std::string key = console.pollKey();
+            if (key == upKey) {
+                --menuSelection;
+                break;
+            }
+            if (key == downKey) {
+                ++menuSelection;
+                break;
+            }
+            if (key == enterKey) return choiceOfRow(menuSelection);
+            if (key == "K" || key == "k") return Choice::Quit;
+            if (key == "U" || key == "u") return Choice::Story;
+            if (key == "S" || key == "s") return Choice::NewGame;
+            if (key == "P" || key == "p") return Choice::Info;
+        }
+    }
+}
+
+}  // namespace
+
+void runMainMenu(Console& console, GameState& state) {
+    for (;;) {
+        console.setScreenMode(ScreenMode::Graphics640x350);
+        int menuSelection = menuStoryRow;
+        bool gamePlayed = false;
+        while (!gamePlayed) {
+            drawMenuScreen(console);
+            switch (chooseItem(console, menuSelection)) {
+                case Choice::Story:
+                    showStoryScreen(console);
+                    break;
+                case Choice::Info:
+                    showInfoScreen(console);
+                    break;
+                case Choice::Quit:
+                    sayFarewell(console);  // the same farewell as the quit commands of a game
+                case Choice::NewGame:
+                    newGame(console, state);
+                    gamePlayed = true;
+                    break;
+            }
+        }
+    }
+}
+
+}  // namespace zaldor

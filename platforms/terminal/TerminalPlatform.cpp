@@ -1,0 +1,279 @@
+#include "platforms/terminal/TerminalPlatform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <poll.h>
+
+#include "console/Console.h"
+#include "console/Font.h"
+#include "shell/Interpreter.h"
+#include "console/SystemClock.h"
+#include "platforms/audio/SdlAudio.h"
+#include "platforms/terminal/TerminalKeys.h"
+#include "platforms/terminal/TerminalPicture.h"
+#include "platforms/terminal/TerminalSession.h"
+#include "platforms/terminal/TerminalShell.h"
+
+namespace zaldor {
+
+namespace {
+
+constexpr Nanos millisecond = 1'000'000;
+// The picture is written at most 60 times a second.
+constexpr Nanos framePeriod = 1'000'000'000 / 60;
+// While the program draws, the terminal's input is read at most this often.
+constexpr Nanos readPeriod = 2 * millisecond;
+// The longest that pollKey waits with an empty queue; the menu that polls then sleeps in
+// the terminal's input almost all the time.
+constexpr Nanos pollWait = 100 * millisecond;
+
+int timeoutUntil(Nanos now, Nanos when) {
+    const Nanos left = std::max<Nanos>(0, when - now);
+    return static_cast<int>(std::min<Nanos>((left + millisecond - 1) / millisecond, 60'000));
+}
+
+}  // namespace
+
+bool TerminalPlatform::available() { return TerminalSession::available(); }
+
+TerminalPlatform::TerminalPlatform(const TerminalSettings& settings)
+    : frame_(colourDepthFrom(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"))) {
+    if (!TerminalSession::available()) throw NoTerminal("standard input and output are not a terminal");
+    const bool shapesOnly = colourDepthFrom(std::getenv("NO_COLOR"), nullptr, nullptr) == ColourDepth::None;
+    picture_ = std::make_unique<TerminalPicture>(settings.drawings, shapesOnly);
+    keys_ = std::make_unique<TerminalKeys>(std::getenv("TERM"));
+    // The sound first: a line saying that there is none stays on the terminal's main screen.
+    audio_ = std::make_unique<SdlAudio>(!settings.mute);
+    session_ = std::make_unique<TerminalSession>();
+}
+
+TerminalPlatform::~TerminalPlatform() { shutdown(); }
+
+void TerminalPlatform::shutdown() {
+    audio_.reset();
+    session_.reset();
+}
+
+Nanos TerminalPlatform::now() { return steadyNanos(); }
+
+TimeOfDay TerminalPlatform::timeOfDay() { return localTimeOfDay(); }
+
+// --- Signals and input ------------------------------------------------------------------
+
+void TerminalPlatform::checkSignals() {
+    if (!session_) return;
+    const TerminalSession::Signals signals = session_->takeSignals();
+    // A terminating signal ends the game as the window's close button does.
+    if (signals.end) throw ProgramExit{0};
+    if (signals.resized) frame_.invalidate();
+}
+
+void TerminalPlatform::deliverKeys(bool force) {
+    for (const TerminalKey& key : keys_->take(force)) {
+        if (key.kind == TerminalKey::Kind::Queue)
+            keys().push(key.key);
+        else
+            keys().noteModifierPress();
+    }
+    if (!keys_->pending())
+        pendingSince_ = 0;
+    else if (pendingSince_ == 0)
+        pendingSince_ = now();
+}
+
+void TerminalPlatform::readInput(int timeoutMs) {
+    pollfd fds[2] = {{session_->input(), POLLIN, 0}, {session_->signals(), POLLIN, 0}};
+    const int ready = ::poll(fds, 2, timeoutMs);
+    lastRead_ = now();
+    if (ready <= 0) return;
+    if (fds[1].revents & POLLIN) checkSignals();
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        std::string bytes;
+        try {
+            bytes = session_->read();
+        } catch (const TerminalClosed&) {
+            throw ProgramExit{0};  // the terminal closed: as a hang-up
+        }
+        keys_->push(bytes);
+        deliverKeys(false);
+    }
+}
+
+// --- The picture ------------------------------------------------------------------------
+
+bool TerminalPlatform::frameNeeded(bool cursor) const {
+    if (!screen_) return false;
+    if (!frame_.valid() || pictured_ != screen_->generation() || cursor != cursorShown_) return true;
+    return cursor && cursorAt_ != std::pair{screen_->cursorRow(), screen_->cursorColumn()};
+}
+
+void TerminalPlatform::showFrame(bool cursor) {
+    if (!screen_ || !session_) return;
+    if (pictured_ != screen_->generation()) {
+        picture_->update(*screen_);
+        pictured_ = screen_->generation();
+    }
+    if (session_->size().columns < picture_->columns() || session_->size().rows < picture_->rows()) waitForRoom();
+
+    std::optional<std::pair<int, int>> at;
+    if (cursor) at = std::pair{screen_->cursorRow() - 1, (screen_->cursorColumn() - 1) * picture_->cellColumns()};
+    std::string out = frame_.frame(*picture_, session_->size(), at);
+    if (bellPending_) out += '\a';
+    bellPending_ = false;
+    if (!out.empty()) session_->write(out);
+    cursorShown_ = cursor;
+    cursorAt_ = {screen_->cursorRow(), screen_->cursorColumn()};
+    lastFrame_ = now();
+}
+
+void TerminalPlatform::waitForRoom() {
+    const TerminalSize needed{picture_->columns(), picture_->rows()};
+    TerminalSize size = session_->size();
+    while (size.columns < needed.columns || size.rows < needed.rows) {
+        session_->write(frame_.tooSmall(needed, size));
+        // Keys typed meanwhile are read and dropped: nothing they would act on can be seen.
+        pollfd fds[2] = {{session_->input(), POLLIN, 0}, {session_->signals(), POLLIN, 0}};
+        if (::poll(fds, 2, -1) > 0) {
+            if (fds[1].revents & POLLIN) checkSignals();
+            if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+                try {
+                    session_->read();
+                } catch (const TerminalClosed&) {
+                    throw ProgramExit{0};
+                }
+            }
+        }
+        size = session_->size();
+    }
+    frame_.invalidate();
+}
+
+void TerminalPlatform::present(const ScreenModel& screen, bool waiting) {
+    screen_ = &screen;
+    checkSignals();
+    // Before a wait the wait itself shows the picture (with the line editor's cursor when
+    // it is the line editor that waits).
+    if (waiting) return;
+    const Nanos t = now();
+    if (t - lastFrame_ >= framePeriod && frameNeeded(false)) showFrame(false);
+    if (t - lastRead_ >= readPeriod) readInput(0);
+}
+
+void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
+    if (!session_) return;
+    KeyQueue& queue = keys();
+    const std::uint64_t pressesAtStart = queue.pressCount();
+    const bool line = kind == WaitKind::Line;
+    std::optional<Nanos> end = deadline;
+    // A poll that follows a poll with nothing drawn between sleeps until a key comes: the
+    // program only asks again. Otherwise it waits a little, for whatever it draws next.
+    if (kind == WaitKind::Poll) {
+        const std::optional<std::uint64_t> drawn = screen_ ? std::optional(screen_->generation()) : std::nullopt;
+        const bool repeated = drawn && lastPollDrawn_ == drawn;
+        lastPollDrawn_ = drawn;
+        if (!repeated) end = std::min(end.value_or(now() + pollWait), now() + pollWait);
+    }
+
+    // Each round shows the picture if it is due, then sleeps in the terminal's input
+    // until a key, a signal, the next allowed frame or the end of the wait.
+    for (;;) {
+        checkSignals();
+        if (queue.pressCount() != pressesAtStart) break;
+        const Nanos t = now();
+        if (end && t >= *end) break;
+
+        std::optional<Nanos> wake = end;
+        auto earliest = [&wake](Nanos when) { wake = wake ? std::min(*wake, when) : when; };
+        if (frameNeeded(line)) {
+            if (t - lastFrame_ >= framePeriod)
+                showFrame(line);
+            else
+                earliest(lastFrame_ + framePeriod);
+        }
+        if (keys_->pending()) {
+            // A lone Escape: once the terminal stays quiet, it is the Escape key.
+            const Nanos due = pendingSince_ + keys_->pendingMilliseconds() * millisecond;
+            if (t >= due) {
+                deliverKeys(true);
+                continue;
+            }
+            earliest(due);
+        }
+        readInput(wake ? timeoutUntil(now(), *wake) : -1);
+    }
+}
+
+// --- Sound ------------------------------------------------------------------------------
+
+void TerminalPlatform::startMusic() {
+    if (audio_) audio_->startMusic(music());
+}
+
+void TerminalPlatform::waitForMusic() {
+    // Waiting for the music is waiting too: the picture is shown and keys are taken.
+    checkSignals();
+    if (frameNeeded(false)) showFrame(false);
+    if (session_) readInput(0);
+    if (audio_) audio_->waitForMusic(music());
+}
+
+void TerminalPlatform::stopMusic() {
+    if (audio_) audio_->stopMusic(music());
+}
+
+void TerminalPlatform::beep() {
+    if (!audio_) return;
+    // The tone keeps its time either way; without a sound device the terminal's bell
+    // rings with the next picture.
+    audio_->beep();
+    if (!audio_->available()) {
+        bellPending_ = true;
+        if (screen_ && !frameNeeded(false)) showFrame(cursorShown_);
+    }
+}
+
+// --- The command interpreter ------------------------------------------------------------
+
+void TerminalPlatform::runShell(ScreenModel& screen) {
+    screen_ = &screen;
+    if (!session_) return;
+    const std::string path = chooseInterpreter();
+    if (path.empty()) {
+        std::fprintf(stderr, "zaldor: the command interpreter cannot be started: "
+                             "SHELL names no program that can be run, and /bin/sh is missing\n");
+        throw ProgramExit{70};
+    }
+
+    // The interpreter gets the terminal as the game found it, below the lines the program
+    // printed for it (the banner).
+    std::string banner;
+    for (int row = 1; row < screen.cursorRow() && row <= screen.info().rows; ++row) {
+        std::string text;
+        for (int column = 1; column <= screen.info().columns; ++column) {
+            const auto glyph = readGlyphCell(screen, row, column);
+            appendUtf8(text, glyph ? cp437ToUnicode(glyph->code) : U' ');
+        }
+        text.erase(text.find_last_not_of(' ') + 1);
+        banner += text + "\r\n";
+    }
+    session_->suspend();
+    session_->write(banner);
+
+    std::string error;
+    const ShellEnd end =
+        runShellOnTerminal(path, session_->input(), [] { return TerminalSession::endPending(); }, error);
+
+    session_->resume();
+    frame_.invalidate();
+    cursorShown_ = false;
+    if (end == ShellEnd::NotStarted) {
+        session_.reset();
+        std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", error.c_str());
+        throw ProgramExit{70};
+    }
+    checkSignals();
+    if (end == ShellEnd::HungUp) throw ProgramExit{0};
+}
+
+}  // namespace zaldor

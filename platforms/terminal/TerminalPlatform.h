@@ -1,0 +1,77 @@
+#pragma once
+// The game in the terminal it was started from: the picture as character cells, keys
+// from the terminal's input, tones through the sound device (or the terminal's bell), and
+// the command interpreter on the terminal itself.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "console/Platform.h"
+#include "platforms/terminal/TerminalFrame.h"
+#include "platforms/terminal/TerminalPicture.h"
+
+namespace zaldor {
+
+class SdlAudio;
+class TerminalKeys;
+class TerminalSession;
+
+struct TerminalSettings {
+    Drawings drawings = Drawings::Symbols;
+    bool mute = false;  // no sound device is opened
+};
+
+class TerminalPlatform : public Platform {
+public:
+    // Takes the terminal over; throws NoTerminal when standard input and output are not one.
+    explicit TerminalPlatform(const TerminalSettings& settings = {});
+    ~TerminalPlatform() override;
+    TerminalPlatform(const TerminalPlatform&) = delete;
+    TerminalPlatform& operator=(const TerminalPlatform&) = delete;
+
+    // True when the game can play in the terminal it was started from.
+    static bool available();
+
+    void present(const ScreenModel& screen, bool waiting) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
+    Nanos now() override;
+    TimeOfDay timeOfDay() override;
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
+    void beep() override;
+    void runShell(ScreenModel& screen) override;
+    void shutdown() override;
+
+private:
+    // Ends the game when a terminating signal has come; redraws after a resize.
+    void checkSignals();
+    // Reads what the terminal sent and delivers its keys; waits at most `timeoutMs` for
+    // it (0: only what is there, -1: until something comes).
+    void readInput(int timeoutMs);
+    void deliverKeys(bool force);
+    // Shows the picture now if it changed; with the line editor's cursor when asked.
+    void showFrame(bool cursor);
+    bool frameNeeded(bool cursor) const;
+    // While the terminal is too small for the picture, asks for the size and waits.
+    void waitForRoom();
+
+    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<TerminalSession> session_;
+    std::unique_ptr<TerminalKeys> keys_;
+    std::unique_ptr<TerminalPicture> picture_;
+    TerminalFrame frame_;
+
+    const ScreenModel* screen_ = nullptr;
+    std::optional<std::uint64_t> pictured_;  // the screen generation the picture was made from
+    bool cursorShown_ = false;
+    std::pair<int, int> cursorAt_{-1, -1};
+    Nanos lastFrame_ = 0;
+    Nanos lastRead_ = 0;
+    Nanos pendingSince_ = 0;  // when the decoder began to hold back an unfinished sequence
+    bool bellPending_ = false;
+    std::optional<std::uint64_t> lastPollDrawn_;  // the screen generation at the last poll
+};
+
+}  // namespace zaldor

@@ -1,0 +1,101 @@
+#include "platforms/web/Browser.h"
+
+#include <cstring>
+#include <string>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// The browser's side of every call is a method of Module.page (index.html).
+
+EM_JS(void, zaldor_show_picture, (const std::uint8_t* rgba, int width, int height), {
+    Module.page.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+});
+EM_JS(void, zaldor_show_cursor, (int visible, int x, int y, int w, int h, int r, int g, int b), {
+    Module.page.showCursor(visible != 0, x, y, w, h, r, g, b);
+});
+EM_ASYNC_JS(void, zaldor_sleep, (double milliseconds), {
+    await Module.page.sleep(milliseconds);
+});
+EM_JS(void, zaldor_wake, (), { Module.page.wake(); });
+EM_JS(void, zaldor_waiting, (int kind), { Module.page.waiting(kind); });
+EM_JS(void, zaldor_local_time, (int* out), {
+    const d = new Date();
+    HEAP32[out >> 2] = d.getHours();
+    HEAP32[(out >> 2) + 1] = d.getMinutes();
+    HEAP32[(out >> 2) + 2] = d.getSeconds();
+    HEAP32[(out >> 2) + 3] = Math.floor(d.getMilliseconds() / 10);
+});
+EM_JS(void, zaldor_begin_run, (double latency), { Module.page.tones.beginRun(latency); });
+EM_JS(void, zaldor_record, (int frequency, int ticks, double at), {
+    Module.page.tones.record(frequency, ticks, at);
+});
+EM_JS(void, zaldor_end_run, (), { Module.page.tones.endRun(false); });
+EM_JS(void, zaldor_cancel_run, (), { Module.page.tones.cancelRun(); });
+EM_JS(void, zaldor_beep, (double at), { Module.page.tones.beep(at); });
+EM_JS(void, zaldor_ended, (int status, const char* message), {
+    Module.page.ended(status, UTF8ToString(message));
+});
+EM_JS(void, zaldor_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+
+namespace zaldor::browser {
+
+void showPicture(const std::uint8_t* rgba, int width, int height) {
+    zaldor_show_picture(rgba, width, height);
+}
+
+void showCursor(const CursorMark* c) {
+    if (!c) {
+        zaldor_show_cursor(0, 0, 0, 0, 0, 0, 0, 0);
+        return;
+    }
+    zaldor_show_cursor(1, c->x, c->y, c->width, c->height, c->colour.r, c->colour.g, c->colour.b);
+}
+
+void sleep(double milliseconds) { zaldor_sleep(milliseconds); }
+void wake() { zaldor_wake(); }
+void waiting(int kind) { zaldor_waiting(kind); }
+
+Nanos now() { return static_cast<Nanos>(emscripten_get_now() * 1e6); }
+
+TimeOfDay localTime() {
+    int fields[4] = {};
+    zaldor_local_time(fields);
+    return TimeOfDay{fields[0], fields[1], fields[2], fields[3]};
+}
+
+void beginRun(double latencySeconds) { zaldor_begin_run(latencySeconds); }
+void record(int frequency, int ticks, double atSeconds) { zaldor_record(frequency, ticks, atSeconds); }
+void beep(double atSeconds) { zaldor_beep(atSeconds); }
+void endRun() { zaldor_end_run(); }
+void cancelRun() { zaldor_cancel_run(); }
+
+void ended(int status, std::string_view message) {
+    zaldor_ended(status, std::string(message).c_str());
+}
+
+namespace {
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* listener) {
+    WebModifiers modifiers;
+    modifiers.shift = event->shiftKey != 0;
+    modifiers.ctrl = event->ctrlKey != 0;
+    modifiers.alt = event->altKey != 0;
+    modifiers.meta = event->metaKey != 0;
+    const std::string_view key(event->key, strnlen(event->key, sizeof event->key));
+    return static_cast<KeyListener*>(listener)->keyDown(key, modifiers) ? EM_TRUE : EM_FALSE;
+}
+
+}  // namespace
+
+KeyListener::KeyListener() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &onKeyDown);
+}
+
+KeyListener::~KeyListener() {
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
+}
+
+void KeyListener::toggleFullscreen() { zaldor_toggle_fullscreen(); }
+
+}  // namespace zaldor::browser

@@ -1,0 +1,52 @@
+#include "platforms/web/WebPicture.h"
+
+#include <array>
+
+namespace zaldor {
+
+bool WebPicture::update(const ScreenModel& screen) {
+    if (screen_ == &screen && generation_ == screen.generation()) return false;
+    screen_ = &screen;
+    generation_ = screen.generation();
+
+    std::array<std::uint32_t, 256> palette{};
+    const int colours = screen.info().colours;
+    for (int i = 0; i < colours && i < 256; ++i) {
+        const Rgb c = screen.rgb(i);
+        // Bytes R, G, B, A in memory, as a canvas's image data holds them.
+        palette[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
+                                                static_cast<std::uint32_t>(c.g) << 8 |
+                                                static_cast<std::uint32_t>(c.b) << 16 |
+                                                0xFF000000u;
+    }
+    width_ = screen.width();
+    height_ = screen.height();
+    const std::vector<std::uint8_t>& pixels = screen.pixels();
+    rgba_.resize(pixels.size() * 4);
+    std::uint8_t* out = rgba_.data();
+    for (std::uint8_t index : pixels) {
+        const std::uint32_t c = palette[index];
+        out[0] = static_cast<std::uint8_t>(c);
+        out[1] = static_cast<std::uint8_t>(c >> 8);
+        out[2] = static_cast<std::uint8_t>(c >> 16);
+        out[3] = 0xFF;
+        out += 4;
+    }
+    return true;
+}
+
+std::optional<CursorMark> WebPicture::cursorOf(const ScreenModel& screen) {
+    const ModeInfo& info = screen.info();
+    if (screen.cursorRow() < 1 || screen.cursorRow() > info.rows || screen.cursorColumn() < 1 ||
+        screen.cursorColumn() > info.columns)
+        return std::nullopt;
+    CursorMark mark;
+    mark.height = info.cellHeight >= 14 ? 2 : 1;
+    mark.width = info.cellWidth;
+    mark.x = (screen.cursorColumn() - 1) * info.cellWidth;
+    mark.y = screen.cursorRow() * info.cellHeight - mark.height;
+    mark.colour = screen.rgb(screen.textColour());
+    return mark;
+}
+
+}  // namespace zaldor

@@ -1,0 +1,59 @@
+#pragma once
+// The game in a web page: the picture on the page's canvas, the page's keys, the
+// browser's clocks and its audio, each wait a sleep that lets the browser run.
+
+#include <optional>
+
+#include "console/Platform.h"
+#include "platforms/web/Browser.h"
+#include "platforms/web/ToneScheduler.h"
+#include "platforms/web/WebPicture.h"
+
+namespace zaldor {
+
+class WebPlatform : public Platform, private browser::KeyListener, private ToneSink {
+public:
+    WebPlatform() = default;
+
+    // Platform.
+    void present(const ScreenModel& screen, bool waiting) override;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
+    Nanos now() override { return browser::now(); }
+    TimeOfDay timeOfDay() override { return browser::localTime(); }
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
+    void beep() override { tones_->beep(now()); }
+    void runShell(ScreenModel& screen) override;
+    void shutdown() override;
+
+private:
+    void attached() override;
+    // Shows what changed, then sleeps until a key, the next change of the music, or the
+    // deadline, whichever comes first.
+    void sleepUntil(std::optional<Nanos> deadline);
+    void show();
+
+    // browser::KeyListener
+    bool keyDown(std::string_view key, WebModifiers modifiers) override;
+    // ToneSink
+    void beginRun() override {
+        browser::beginRun(static_cast<double>(ToneScheduler::latency) / 1e9);
+    }
+    void record(const MusicEntry& entry, Nanos at) override {
+        browser::record(entry.frequency, entry.ticks, static_cast<double>(at) / 1e9);
+    }
+    void beep(Nanos at) override { browser::beep(static_cast<double>(at) / 1e9); }
+    void endRun() override { browser::endRun(); }
+    void cancelRun() override { browser::cancelRun(); }
+
+    std::optional<ToneScheduler> tones_;
+    const ScreenModel* screen_ = nullptr;
+    WebPicture picture_;
+    bool cursor_ = false;  // the line editor waits: its cursor shows
+    std::optional<CursorMark> cursorShown_;
+    bool cursorKnown_ = false;
+    bool ended_ = false;
+};
+
+}  // namespace zaldor

@@ -1,0 +1,179 @@
+#include "platforms/window/SdlPlatform.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+#include "console/Console.h"
+#include "console/SystemClock.h"
+#include "platforms/audio/SdlAudio.h"
+#include "platforms/window/SdlClock.h"
+#include "platforms/window/SdlDisplay.h"
+#include "platforms/window/SdlInput.h"
+#include "platforms/window/SdlShellLoop.h"
+#include "shell/ShellSession.h"
+
+namespace zaldor {
+
+namespace {
+
+// The longest that pollKey waits for a key when the queue is empty and the program drew
+// since its last poll (a loop that polls and draws keeps its pace)...
+constexpr Nanos pollWait = 2 * oneMillisecond;
+// ...and when it drew nothing since: the program waits, and sleeps until an input event or
+// something due, at the latest after this long.
+constexpr Nanos idlePollWait = 250 * oneMillisecond;
+// The terminal type that the command interpreter is told; its terminal speaks it.
+constexpr const char* shellTerminalType = "xterm";
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const WindowSettings& settings)
+    : window_(std::make_unique<SdlWindow>(settings)),
+      display_(std::make_unique<SdlDisplay>(window_->handle(), settings.wholeMultiples, window_->refreshPeriod())),
+      input_(std::make_unique<SdlInput>(*window_, *display_)),
+      audio_(std::make_unique<SdlAudio>(!settings.mute)) {}
+
+SdlPlatform::~SdlPlatform() { shutdown(); }
+
+void SdlPlatform::attached() { input_->attach(keys()); }
+
+void SdlPlatform::shutdown() {
+    audio_.reset();
+    if (display_) display_->release();
+    if (window_) window_->close();
+}
+
+// --- Clocks ----------------------------------------------------------------------------
+
+Nanos SdlPlatform::now() { return monotonicNanos(); }
+
+TimeOfDay SdlPlatform::timeOfDay() { return localTimeOfDay(); }
+
+// --- The picture and the waits ------------------------------------------------------------
+
+void SdlPlatform::present(const ScreenModel& screen, bool waiting) {
+    screen_ = &screen;
+    display_->setScreen(screen);
+    if (!isOpen()) return;
+    // Before a wait the wait itself shows the picture (with the line editor's cursor when
+    // it is the line editor that waits).
+    if (waiting) return;
+    const Nanos t = now();
+    display_->drawing(t);
+    input_->fetchIfDue(t);
+}
+
+void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
+    if (!isOpen()) return;
+    KeyQueue& keys = this->keys();
+    const std::uint64_t pressesAtStart = keys.pressCount();
+    const bool line = kind == WaitKind::Line;
+    Nanos t = now();
+    if (line && !lastWaitWasLine_) display_->restartBlink(t);
+    lastWaitWasLine_ = line;
+    std::optional<Nanos> end = deadline;
+    if (kind == WaitKind::Poll) {
+        // A poll that follows a poll with nothing drawn in between is a wait.
+        const std::optional<std::uint64_t> generation =
+            screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
+        const Nanos bound = generation == lastPollGeneration_ ? idlePollWait : pollWait;
+        lastPollGeneration_ = generation;
+        end = end ? std::min(*end, t + bound) : t + bound;
+    } else {
+        lastPollGeneration_.reset();
+    }
+
+    // Each round handles the events already fetched, shows the picture if it is due and
+    // sleeps until the next event, the next blink or the end of the wait.
+    for (;;) {
+        input_->handleFetched();
+        if (keys.pressCount() != pressesAtStart) break;
+        t = now();
+        if (end && t >= *end) break;
+
+        std::optional<Nanos> wake = end;
+        auto earliest = [&wake](Nanos when) { wake = wake ? std::min(*wake, when) : when; };
+        if (auto due = display_->showIfDue(line && display_->cursorVisible(t), t)) earliest(*due);
+        if (line) earliest(display_->nextBlink(t));
+
+        if (!wake)
+            input_->sleep(std::nullopt);
+        else
+            input_->sleep(std::min(sleepMilliseconds(*wake - now()), 1000));
+    }
+}
+
+// --- Sound ------------------------------------------------------------------------------
+
+void SdlPlatform::startMusic() {
+    if (audio_) audio_->startMusic(music());
+}
+
+void SdlPlatform::waitForMusic() {
+    // Waiting for the music is waiting too: the picture is shown and keys are taken.
+    if (isOpen()) {
+        // The latest picture is shown before the wait, as soon as the refresh allows.
+        if (auto due = display_->showIfDue(false, now())) {
+            const int left = sleepMilliseconds(*due - now());
+            if (left > 0) SDL_Delay(static_cast<Uint32>(left));
+            display_->show(false);
+        }
+        input_->fetch();
+    }
+    if (audio_) audio_->waitForMusic(music());
+}
+
+void SdlPlatform::stopMusic() {
+    if (audio_) audio_->stopMusic(music());
+}
+
+void SdlPlatform::beep() {
+    if (audio_) audio_->beep();
+}
+
+// --- The command interpreter ------------------------------------------------------------
+
+void SdlPlatform::runShell(ScreenModel& screen) {
+    screen_ = &screen;
+    display_->setScreen(screen);
+    if (!isOpen()) return;  // the window is gone: nowhere to run it
+
+    // The terminal covers the mode's text grid and starts at the console's cursor, below
+    // whatever the program printed before.
+    std::optional<ShellSession> session;
+    try {
+        session.emplace(screen, shellTerminalType);
+    } catch (const ShellStartError& error) {
+        failShell(screen, error.what());
+    }
+
+    // Keys typed before the terminal took over (and not read by the program) go first.
+    // Should the window be closed, the exception leaves through here and the session hangs
+    // the interpreter up.
+    session->typeKeys(keys());
+    lastWaitWasLine_ = false;
+    runShellInWindow(*session, *input_, *display_, [this] { beep(); });
+}
+
+void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {
+    KeyQueue& keys = this->keys();
+    std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", reason.c_str());
+    std::fflush(stderr);
+    if (isOpen()) {
+        try {
+            screen.printText("The command interpreter cannot be started:", true);
+            screen.printText(reason, true);
+            screen.printText("Hit any key to return to system", false);
+            const std::uint64_t presses = keys.pressCount();
+            while (isOpen() && keys.pressCount() == presses) waitForInput(WaitKind::Key, std::nullopt);
+        } catch (const ProgramExit&) {
+            // The window was closed instead.
+        }
+    }
+    throw ProgramExit{70};
+}
+
+}  // namespace zaldor

@@ -1,0 +1,129 @@
+#include "platforms/window/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <signal.h>
+#include <string>
+
+#include "platforms/window/SdlClock.h"
+#include "platforms/window/SdlGeometry.h"
+#include "platforms/window/SdlWindowSystem.h"
+
+namespace zaldor {
+
+namespace {
+
+bool hasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The display as the environment names it, for messages.
+std::string displayName() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (hasEnvironment(name)) return std::getenv(name);
+    return "(none)";
+}
+
+std::string sdlError() {
+    const char* error = SDL_GetError();
+    return error && *error ? error : "unknown error";
+}
+
+// A hang-up of the terminal the program was started from ends it as SIGTERM does, which
+// SDL turns into a quit: the window closes, an interpreter in it is hung up, status 0.
+// A program started to ignore hang-ups keeps ignoring them.
+void endOnHangUp() {
+    struct sigaction previous {};
+    if (sigaction(SIGHUP, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = [](int) { raise(SIGTERM); };
+    sigemptyset(&hangUp.sa_mask);
+    sigaction(SIGHUP, &hangUp, nullptr);
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowSettings& settings) {
+    if (!hasEnvironment("DISPLAY") && !hasEnvironment("WAYLAND_DISPLAY"))
+        throw NoDisplay("no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+
+    SDL_SetHint(SDL_HINT_APP_NAME, "Kral Zaldor");
+    // A window on the desktop, not a game that takes the screen over.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // The picture is scaled here and put straight into the window (shared memory on X11):
+    // small changes such as the blinking cursor cost next to nothing, and no 3D driver is
+    // loaded.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
+    // Only a desktop's window will do (SDL would fall back to drawing off screen); the
+    // environment variable SDL_VIDEODRIVER still chooses otherwise.
+    std::string drivers;
+    if (hasEnvironment("DISPLAY")) drivers = "x11";
+    if (hasEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+
+    if (SDL_Init(SDL_INIT_VIDEO) != 0)
+        throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
+    endOnHangUp();
+
+    SDL_Rect desktop{0, 0, 640, 480};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
+    }
+    const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
+    window_ = SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    if (!window_) {
+        const std::string error = sdlError();
+        SDL_Quit();
+        throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
+    }
+    SDL_SetWindowMinimumSize(window_, 320, 240);
+    if (settings.icon.size > 0) setIcon(settings.icon);
+
+    int refresh = 60;
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+        mode.refresh_rate > 0)
+        refresh = mode.refresh_rate;
+    refreshPeriod_ = oneSecond / refresh;
+
+    connection_ = windowSystemDescriptor(window_);
+    SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+}
+
+SdlWindow::~SdlWindow() { close(); }
+
+void SdlWindow::setIcon(const WindowIcon& icon) {
+    // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32, 4 * icon.size,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;  // the window simply keeps the desktop's default icon
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (!window_) return;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlWindow::close() {
+    if (!window_) return;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    connection_ = -1;
+    SDL_Quit();
+}
+
+}  // namespace zaldor

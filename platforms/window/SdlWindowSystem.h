@@ -1,0 +1,23 @@
+#pragma once
+// A look below SDL at the connection to the window system, kept apart because its
+// headers define names that clash with the program's own.
+
+#include <optional>
+
+#include "platforms/window/SdlGeometry.h"
+
+struct SDL_Window;
+
+namespace zaldor {
+
+// The file descriptor on which the window system's events arrive, or -1 when SDL does not
+// tell (a window system other than X11).
+int windowSystemDescriptor(SDL_Window* window);
+
+// The window's size in pixels as the window system has it, asked now (one round trip);
+// nothing when SDL does not tell (a window system other than X11). It can differ from SDL's
+// own idea of the size: asked for full screen with no window manager to grant it, SDL takes
+// the window to be the screen's size while it stays as it was.
+std::optional<PixelSize> windowSystemSize(SDL_Window* window);
+
+}  // namespace zaldor

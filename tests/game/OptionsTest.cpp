@@ -1,0 +1,148 @@
+// The command line: every option alone and together, the values, and each kind of
+// mistake with the line that names it.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/Options.h"
+
+namespace zaldor {
+namespace {
+
+CommandLine parse(std::vector<std::string_view> arguments) { return parseCommandLine(arguments); }
+
+TEST(CommandLine, NoArgumentsPlayWithTheDefaults) {
+    const CommandLine line = parse({});
+    EXPECT_EQ(line.action, CommandAction::Play);
+    EXPECT_EQ(line.options, Options{});
+    EXPECT_EQ(line.options.frontEnd, FrontEndChoice::Automatic);
+    EXPECT_EQ(line.options.scale, WindowScale::Fit);
+    EXPECT_EQ(line.options.terminalGraphics, TerminalGraphics::Auto);
+}
+
+TEST(CommandLine, EachOptionSetsItsField) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        Options expected;
+    };
+    auto with = [](auto change) {
+        Options options;
+        change(options);
+        return options;
+    };
+    const Case cases[] = {
+        {{"--window"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Window; })},
+        {{"--terminal"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Terminal; })},
+        {{"--window", "--window"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Window; })},
+        {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
+        {{"--mute"}, with([](Options& o) { o.mute = true; })},
+        {{"--skip-title"}, with([](Options& o) { o.skipTitle = true; })},
+        {{"--scale=integer"}, with([](Options& o) { o.scale = WindowScale::Integer; })},
+        {{"--scale", "integer"}, with([](Options& o) { o.scale = WindowScale::Integer; })},
+        {{"--scale=integer", "--scale=fit"}, with([](Options&) {})},
+        {{"--terminal-graphics=auto"}, with([](Options&) {})},
+        {{"--terminal-graphics=symbols"},
+         with([](Options& o) { o.terminalGraphics = TerminalGraphics::Symbols; })},
+        {{"--terminal-graphics=sixel"},
+         with([](Options& o) { o.terminalGraphics = TerminalGraphics::Sixel; })},
+        {{"--terminal-graphics", "kitty"},
+         with([](Options& o) { o.terminalGraphics = TerminalGraphics::Kitty; })},
+        {{"--terminal-graphics=none"},
+         with([](Options& o) { o.terminalGraphics = TerminalGraphics::None; })},
+        {{"--terminal", "--terminal-graphics=none", "--mute", "--skip-title", "--"},
+         with([](Options& o) {
+             o.frontEnd = FrontEndChoice::Terminal;
+             o.terminalGraphics = TerminalGraphics::None;
+             o.mute = true;
+             o.skipTitle = true;
+         })},
+        {{"--fullscreen", "--scale", "integer", "--window"}, with([](Options& o) {
+             o.fullscreen = true;
+             o.scale = WindowScale::Integer;
+             o.frontEnd = FrontEndChoice::Window;
+         })},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        std::string shown;
+        for (std::string_view a : c.arguments) shown += std::string(a) + " ";
+        EXPECT_EQ(line.action, CommandAction::Play) << shown << line.error;
+        EXPECT_EQ(line.options, c.expected) << shown;
+    }
+}
+
+TEST(CommandLine, HelpAndVersionWinOverWhatFollows) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        CommandAction action;
+    } cases[] = {
+        {{"--help"}, CommandAction::Help},
+        {{"-h"}, CommandAction::Help},
+        {{"--version"}, CommandAction::Version},
+        {{"--mute", "--help", "--bogus"}, CommandAction::Help},
+        {{"--version", "--help"}, CommandAction::Version},
+        {{"-h", "--scale=wrong"}, CommandAction::Help},
+        // What comes before is read first: a mistake there is the answer.
+        {{"--bogus", "--help"}, CommandAction::Error},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parse(c.arguments).action, c.action) << c.arguments[0];
+}
+
+TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
+    const struct {
+        std::vector<std::string_view> arguments;
+        const char* message;
+    } cases[] = {
+        {{"--bogus"}, "unknown option '--bogus'"},
+        {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"-hv"}, "unknown option '-hv'"},
+        {{"--Window"}, "unknown option '--Window'"},
+        {{"--full"}, "unknown option '--full'"},
+        {{"game.sav"}, "unexpected argument 'game.sav'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--", "--mute"}, "unexpected argument '--mute'"},
+        {{"--scale"}, "option --scale needs a value: fit or integer"},
+        {{"--scale", "--mute"}, "option --scale needs a value: fit or integer"},
+        {{"--scale="}, "bad value '' for --scale: fit or integer"},
+        {{"--scale=Integer"}, "bad value 'Integer' for --scale: fit or integer"},
+        {{"--scale", "2"}, "bad value '2' for --scale: fit or integer"},
+        {{"--terminal-graphics"},
+         "option --terminal-graphics needs a value: auto, symbols, sixel, kitty or none"},
+        {{"--terminal-graphics=ascii"},
+         "bad value 'ascii' for --terminal-graphics: auto, symbols, sixel, kitty or none"},
+        {{"--mute=yes"}, "option --mute takes no value"},
+        {{"--fullscreen="}, "option --fullscreen takes no value"},
+        {{"--help=me"}, "option --help takes no value"},
+        {{"--window=1"}, "option --window takes no value"},
+        {{"--window", "--terminal"}, "options --window and --terminal exclude each other"},
+        {{"--terminal", "--mute", "--window"}, "options --window and --terminal exclude each other"},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, CommandAction::Error) << c.message;
+        EXPECT_EQ(line.error, c.message);
+        EXPECT_EQ(line.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(CommandLine, UsageNamesEveryOptionAndVersionTheBuild) {
+    const std::string usage = usageText();
+    for (const char* option : {"--window", "--terminal", "--terminal-graphics=MODE", "--fullscreen",
+                               "--scale=MODE", "--mute", "--skip-title", "-h, --help",
+                               "--version"})
+        EXPECT_NE(usage.find(option), std::string::npos) << option;
+    for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        EXPECT_LE(end - start, 80u) << usage.substr(start, end - start);
+
+    const std::string_view version = programVersion();
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string_view::npos) << version;
+    EXPECT_EQ(versionText(), "Kral Zaldor " + std::string(version) + "\n");
+}
+
+}  // namespace
+}  // namespace zaldor
