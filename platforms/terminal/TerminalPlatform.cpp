@@ -6,6 +6,7 @@
 #include <poll.h>
 
 #include "console/Console.h"
+#include "console/Deadline.h"
 #include "console/Font.h"
 #include "shell/Interpreter.h"
 #include "console/SystemClock.h"
@@ -172,7 +173,7 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
         const std::optional<std::uint64_t> drawn = screen_ ? std::optional(screen_->generation()) : std::nullopt;
         const bool repeated = drawn && lastPollDrawn_ == drawn;
         lastPollDrawn_ = drawn;
-        if (!repeated) end = std::min(end.value_or(now() + pollWait), now() + pollWait);
+        if (!repeated) earliest(end, now() + pollWait);
     }
 
     // Each round shows the picture if it is due, then sleeps in the terminal's input
@@ -184,12 +185,11 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
         if (end && t >= *end) break;
 
         std::optional<Nanos> wake = end;
-        auto earliest = [&wake](Nanos when) { wake = wake ? std::min(*wake, when) : when; };
         if (frameNeeded(line)) {
             if (t - lastFrame_ >= framePeriod)
                 showFrame(line);
             else
-                earliest(lastFrame_ + framePeriod);
+                earliest(wake, lastFrame_ + framePeriod);
         }
         if (keys_->pending()) {
             // A lone Escape: once the terminal stays quiet, it is the Escape key.
@@ -198,7 +198,7 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
                 deliverKeys(true);
                 continue;
             }
-            earliest(due);
+            earliest(wake, due);
         }
         readInput(wake ? timeoutUntil(now(), *wake) : -1);
     }

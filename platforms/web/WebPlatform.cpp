@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "console/Deadline.h"
 #include "platforms/web/ShellNotice.h"
 
 namespace zaldor {
@@ -33,7 +34,7 @@ void WebPlatform::sleepUntil(std::optional<Nanos> deadline) {
     tones_->advance(t);
     show();
     std::optional<Nanos> wake = deadline;
-    if (std::optional<Nanos> music = tones_->nextChange()) wake = wake ? std::min(*wake, *music) : *music;
+    if (std::optional<Nanos> music = tones_->nextChange()) earliest(wake, *music);
     if (!wake) {
         browser::sleep(-1);
     } else {

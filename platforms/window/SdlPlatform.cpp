@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "console/Console.h"
+#include "console/Deadline.h"
 #include "console/SystemClock.h"
 #include "platforms/audio/SdlAudio.h"
 #include "platforms/window/SdlClock.h"
@@ -81,7 +82,7 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
             screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
         const Nanos bound = generation == lastPollGeneration_ ? idlePollWait : pollWait;
         lastPollGeneration_ = generation;
-        end = end ? std::min(*end, t + bound) : t + bound;
+        earliest(end, t + bound);
     } else {
         lastPollGeneration_.reset();
     }
@@ -95,9 +96,8 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
         if (end && t >= *end) break;
 
         std::optional<Nanos> wake = end;
-        auto earliest = [&wake](Nanos when) { wake = wake ? std::min(*wake, when) : when; };
-        if (auto due = display_->showIfDue(line && display_->cursorVisible(t), t)) earliest(*due);
-        if (line) earliest(display_->nextBlink(t));
+        if (auto due = display_->showIfDue(line && display_->cursorVisible(t), t)) earliest(wake, *due);
+        if (line) earliest(wake, display_->nextBlink(t));
 
         if (!wake)
             input_->sleep(std::nullopt);
