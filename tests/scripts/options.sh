@@ -6,30 +6,9 @@
 # the window's icon.
 #
 # usage: options.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: options.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: options.sh BUILD_DIR SOURCE_DIR}
-game=$build/zaldor
-replay=$build/zaldor-replay
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
+need_built zaldor zaldor-replay
 helper=(/usr/bin/python3 "$source/tests/scripts/window_options.py")
-
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$game" ] || fail "$game is not built"
-[ -x "$replay" ] || fail "$replay is not built"
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-wm_pid=
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # Runs the game without a display or terminal, so that nothing could start even if the
 # options were ignored; sets $status, $out and $err.

@@ -5,36 +5,17 @@
 # colours, Ctrl+C to a foreground job, idle CPU while the interpreter waits, "exit" back to
 # the play screen; the same screen as the headless console's for the same keys; the way
 # back while a left-over job prints, and no job of the interpreter's session left after
-# exit; SHELL naming nothing falls back to /bin/sh; closing the window while
-# the interpreter runs leaves no process behind; without any interpreter the game says so
-# on the screen and on standard error and ends.
+# exit; SHELL naming nothing falls back to /bin/sh; without any interpreter the game says
+# so on the screen and on standard error and ends. (Closing the window while the
+# interpreter runs is one of ways_out.sh's ways out.)
 #
 # usage: sdl_shell.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: sdl_shell.sh BUILD_DIR SOURCE_DIR}
-game=$build/zaldor
-replay=$build/zaldor-replay
-
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 . "$source/tests/scripts/lib/xserver.bash"
 require_x_tools "the window test"
-[ -x "$game" ] || fail "$game is not built"
-[ -x "$replay" ] || fail "$replay is not built"
+need_built zaldor zaldor-replay
 [ -x /bin/sh ] || fail "/bin/sh is missing"
 . "$source/tests/scripts/lib/window.bash"
-
-work=$(mktemp -d)
-xvfb_pid=
-game_pid=
-cleanup() {
-  stop_left_game
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 start_xvfb
 echo "X server on $DISPLAY"
@@ -155,29 +136,7 @@ echo "ok: exit leaves no job of the interpreter's session running"
 [ ! -s "$work/game.out" ] || fail "the launching terminal got output: $(cat "$work/game.out")"
 [ ! -s "$work/game.err" ] || fail "the launching terminal got messages: $(cat "$work/game.err")"
 echo "ok: nothing went to the launching terminal"
-"${window_helper[@]}" close "$wid"
-end_status 5
-[ "$status" = 0 ] || fail "the game's status after the close button is $status"
-
-# --- Closing the window while the interpreter runs a job. ----------------------------------
-play_to_command_line env SHELL=/bin/bash "$game"
-type_line shell
-screen_shows "the banner" "\\A$banner\$"
-type_line "(trap '' HUP; exec sleep 4245) & sleep 4246"
-# (Counted in the interpreter's session alone: other runs of this test may share the machine.)
-sh=$(shell_pid)
-for _ in $(seq 50); do [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
-[ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
-[ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
-"${window_helper[@]}" close "$wid"
-# (Ending a job that ignores the hang-up takes its grace periods, longer on a loaded machine.)
-end_status 15
-[ "$status" = 0 ] || fail "closing the window during the interpreter gives status $status"
-# (Ended ones wait a moment for the system to reap them; they run no more.)
-left=$(ps -o pid=,stat=,args= -s "$sh" | awk '$2 !~ /^Z/')
-[ -z "$left" ] || fail "processes of the interpreter's session are left: $left"
-[ -z "$(pgrep -s "$sh" -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
-echo "ok: closing the window ends the interpreter and its jobs, status 0"
+stop_left_game
 
 # --- No interpreter at all (SHELL names nothing, /bin/sh hidden). -------------------------
 if unshare -m true 2>/dev/null; then

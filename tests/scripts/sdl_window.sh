@@ -4,36 +4,15 @@
 # the window against the headless console's picture for the same keys (zaldor-replay).
 # Also: the blinking cursor of the line editor, black bars in a window that is not 4:3,
 # idle CPU while the program waits, F11 and Alt+Enter with no window manager (the picture
-# never clipped) and under openbox (full screen and back, the picture whole each time), the
-# close button, SIGTERM and SIGINT, and the message without a display.
+# never clipped) and under openbox (full screen and back, the picture whole each time), and
+# the message without a display. (The ways out of the window are ways_out.sh's.)
 #
 # usage: sdl_window.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: sdl_window.sh BUILD_DIR SOURCE_DIR}
-game=$build/zaldor
-replay=$build/zaldor-replay
-
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 . "$source/tests/scripts/lib/xserver.bash"
 require_x_tools "the window test"
-[ -x "$game" ] || fail "$game is not built"
-[ -x "$replay" ] || fail "$replay is not built"
+need_built zaldor zaldor-replay
 . "$source/tests/scripts/lib/window.bash"
-
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-game_pid=
-cleanup() {
-  stop_left_game
-  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
 
 # --- Without a display: one line on standard error, status 1. --------------------------
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
@@ -242,24 +221,7 @@ latency "shell prompt" a,BackSpace 16,14,23,22
 type_line exit
 text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
 
-"${window_helper[@]}" close "$wid"
-end_status 5
-[ "$status" = 0 ] || fail "after the close button the program's status is $status, not 0"
-echo "ok: the close button ends the program with status 0"
-
-# --- SIGTERM and SIGINT end it cleanly, the window closed. --------------------------------
-for signal in TERM INT; do
-  # A job in the background of a script starts with SIGINT ignored; give it the default.
-  env --default-signal=INT "$game" >"$work/game.out" 2>"$work/game.err" &
-  game_pid=$!
-  find_window || fail "no window for the SIG$signal run"
-  window_drawn
-  kill -"$signal" "$game_pid"
-  end_status 5
-  [ "$status" = 0 ] || fail "after SIG$signal the program's status is $status, not 0"
-  xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null && fail "the window stays after SIG$signal"
-  echo "ok: SIG$signal ends the program with status 0"
-done
+stop_left_game
 
 # --- Under a window manager (openbox), full screen is granted and taken back. ------------
 start_window_manager
@@ -274,8 +236,5 @@ for toggle in F11 alt+Return; do
   xdotool key "$toggle"
   match title "$toggle again under openbox: the window of 1280 x 960 again, the picture whole" --size 1280x960
 done
-"${window_helper[@]}" close "$wid"
-end_status 5
-[ "$status" = 0 ] || fail "under openbox the close button gives status $status, not 0"
 
 echo "PASS"

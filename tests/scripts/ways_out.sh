@@ -1,35 +1,21 @@
 #!/usr/bin/env bash
 # Every way out of the program: the farewell (from a game and from the menu), the
-# interrupt key in the line editor, the window's close button, SIGINT, SIGTERM and SIGHUP.
-# Each ends the program with its status (0, the interrupt key 130), leaves no process of
-# its own behind (a running command interpreter included) and leaves the terminal it was
-# started from as it found it.
+# interrupt key in the line editor, the window's close button (with and without a window
+# manager, at the menu and while the command interpreter runs jobs, one of them deaf to the
+# hang-up), SIGINT, SIGTERM and SIGHUP (during the title and while the interpreter runs a
+# job), and the interpreter's exit before the farewell. Each ends the program with its
+# status (0, the interrupt key 130), leaves no process of its own behind and no window, and
+# leaves the terminal it was started from as it found it.
 #
 # First on the headless console (zaldor-replay), then the real program in a window under
 # its own X server (Xvfb), started from a pseudo-terminal of its own so that the settings of
-# the terminal it was started from can be compared before and after.
+# the terminal it was started from can be compared before and after. Each way out is a
+# part of its own, with its own X server, so that they run side by side:
+# parts: headless konec menu_quit ctrl_c title_sigint title_sigterm title_sighup close_menu close_framed shell_sigint shell_sigterm shell_sighup close_shell shell_exit
 #
-# usage: ways_out.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: ways_out.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: ways_out.sh BUILD_DIR SOURCE_DIR}
-game=$build/zaldor
-replay=$build/zaldor-replay
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$replay" ] || fail "$replay is not built"
-
-work=$(mktemp -d)
-xvfb_pid=
-launcher_pid=
-cleanup() {
-  if [ -s "$work/pid" ]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null; fi
-  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# usage: ways_out.sh BUILD_DIR SOURCE_DIR [PART]
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
+need_built zaldor-replay
 
 # --- On the headless console. ------------------------------------------------------------------
 headless() {  # WHAT STATUS TEXT SCRIPT: the run ends with STATUS and its last screen shows TEXT
@@ -39,79 +25,54 @@ headless() {  # WHAT STATUS TEXT SCRIPT: the run ends with STATUS and its last s
   status=$?
   [ "$status" = "$want" ] || fail "$what: status $status, not $want: $(tail -5 "$work/out")"
   grep -qF -- "$text" "$work/out" || fail "$what: the last screen does not show \"$text\""
-  echo "ok: $what (headless, status $status)"
+  ok "$what (headless, status $status)"
 }
-headless "the menu's quit item" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype k'
-headless "konec in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline vez sirky\nline konec'
-headless "END in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline v\nline END'
-headless "Ctrl+C in the line editor" 130 "Hit any key to return to system" $'key Enter\ntype s\ntype vez\nkey Ctrl+C\ntype x'
-headless "Ctrl+C shows *Break*" 130 "*Break*" $'key Enter\ntype s\nkey Ctrl+C\nkey Enter'
+part_headless() {
+  headless "the menu's quit item" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype k'
+  headless "konec in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline vez sirky\nline konec'
+  headless "END in a game" 0 "Konec hry Kral Zaldor..........." $'key Enter\ntype s\nline v\nline END'
+  headless "Ctrl+C in the line editor" 130 "Hit any key to return to system" $'key Enter\ntype s\ntype vez\nkey Ctrl+C\ntype x'
+  headless "Ctrl+C shows *Break*" 130 "*Break*" $'key Enter\ntype s\nkey Ctrl+C\nkey Enter'
+}
 
 # --- In the window. ------------------------------------------------------------------------------
-. "$source/tests/scripts/lib/xserver.bash"
-require_x_tools "the window part"
-[ -x "$game" ] || fail "$game is not built"
-. "$source/tests/scripts/lib/window.bash"
-
-# Starts the game with a fresh pseudo-terminal as its controlling terminal and, when the
-# game has ended, writes its status and whether the terminal's settings are as they were
-# before it started.
-cat >"$work/launch.py" <<'EOF'
-import fcntl, json, os, select, signal, sys, termios
-
-game, pid_path, result_path = sys.argv[1:4]
-master, slave = os.openpty()
-before = termios.tcgetattr(slave)
-pid = os.fork()
-if pid == 0:
-    os.setsid()
-    fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-    for fd in (0, 1, 2):
-        os.dup2(slave, fd)
-    os.close(master)
-    if slave > 2:
-        os.close(slave)
-    for s in (signal.SIGINT, signal.SIGQUIT, signal.SIGTERM, signal.SIGHUP):
-        signal.signal(s, signal.SIG_DFL)  # a background job of a script starts with SIGINT ignored
-    os.execv(game, [game])
-with open(pid_path + ".new", "w") as f:
-    f.write(str(pid))
-os.rename(pid_path + ".new", pid_path)
-output = b""
-status = None
-while status is None:
-    ready, _, _ = select.select([master], [], [], 0.05)
-    if master in ready:
-        try:
-            output += os.read(master, 65536)
-        except OSError:
-            pass
-    done, code = os.waitpid(pid, os.WNOHANG)
-    if done:
-        status = os.waitstatus_to_exitcode(code)
-after = termios.tcgetattr(slave)
-with open(result_path, "w") as f:
-    json.dump({"status": status, "restored": before == after,
-               "output": output[-400:].decode("latin-1")}, f)
-EOF
-
-start_xvfb
-# The system's plain interpreter, which reads no start-up files of the user's.
-export SHELL=/bin/sh PS1='$ '
-unset ENV
-
-# The headless pictures of the screens that the window must show before a key is sent.
-title_pictures
-headless_picture play $'key Enter\ntype s'
-headless_picture break $'key Enter\ntype s\ntype vez\nkey Ctrl+C'
+# The X server and the headless pictures of the screens that the window must show before a
+# key is sent, once for all the window's parts.
+window_ready=
+window_setup() {
+  [ -n "$window_ready" ] && return
+  window_ready=1
+  . "$source/tests/scripts/lib/xserver.bash"
+  require_x_tools "the window part"
+  need_built zaldor
+  . "$source/tests/scripts/lib/window.bash"
+  at_exit stop_launcher
+  start_xvfb
+  # The system's plain interpreter, which reads no start-up files of the user's.
+  export SHELL=/bin/sh PS1='$ '
+  unset ENV
+  title_pictures
+  headless_picture play $'key Enter\ntype s'
+  headless_picture break $'key Enter\ntype s\ntype vez\nkey Ctrl+C'
+}
 cursor=144,112,151,125  # the blinking cursor after "Co udelas ted ? "
 banner='\*\*\*\*\*\*\* Napis EXIT pro navrat do hry Kral Zaldor \*\*\*\*\*\*'
 
-start_game() {
+launcher_pid=
+stop_launcher() {
+  if [ -s "$work/pid" ]; then kill -KILL "$(cat "$work/pid")" 2>/dev/null; fi
+  [ -n "$launcher_pid" ] && kill "$launcher_pid" 2>/dev/null
+  launcher_pid=
+}
+# Starts the game (or COMMAND, which runs it) on a pseudo-terminal of its own.
+start_game() {  # [COMMAND...]
+  window_setup
+  (($#)) || set -- "$game"
   rm -f "$work/pid" "$work/result"
-  /usr/bin/python3 "$work/launch.py" "$game" "$work/pid" "$work/result" &
+  /usr/bin/python3 "$source/tests/scripts/lib/on_pty.py" "$work/pid" "$work/result" "$@" &
   launcher_pid=$!
   for _ in $(seq 100); do [ -s "$work/pid" ] && break; sleep 0.05; done
+  [ -s "$work/pid" ] || fail "the game does not start on its pseudo-terminal"
   game_pid=$(cat "$work/pid")
   find_window || fail "no window titled Kral Zaldor"
   xdotool windowfocus --sync "$wid" 2>/dev/null
@@ -132,7 +93,8 @@ descendants() {  # PID: every process below it
   done
   echo $all
 }
-to_shell() {  # from the play screen to the interpreter's prompt
+children=
+to_shell() {  # PROMPT: from the play screen to the interpreter's banner and PROMPT below it
   type_line shell
   for _ in $(seq 100); do
     children=$(descendants "$game_pid")
@@ -140,7 +102,7 @@ to_shell() {  # from the play screen to the interpreter's prompt
     sleep 0.1
   done
   [ -n "$children" ] || fail "the shell command started no interpreter"
-  text_shows "\\A$banner\\n\\\$ *\$" || fail "no prompt below the banner: $(cat "$work/screen.txt")"
+  text_shows "\\A$banner$1" || fail "no prompt below the banner: $(cat "$work/screen.txt")"
 }
 # Waits for the end and holds it to the status, no process left, the window gone and the
 # terminal's settings as before.
@@ -150,6 +112,7 @@ ended() {  # WHAT STATUS [SECONDS]
   [ -s "$work/result" ] || fail "$what: the program has not ended after $seconds s"
   wait "$launcher_pid" 2>/dev/null
   launcher_pid=
+  game_pid=
   status=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["status"])' "$work/result")
   restored=$(/usr/bin/python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["restored"])' "$work/result")
   [ "$status" = "$want" ] || fail "$what: status $status, not $want"
@@ -161,27 +124,49 @@ ended() {  # WHAT STATUS [SECONDS]
   [ -z "$left" ] || fail "$what: processes left behind:$left"
   [ "$restored" = True ] || fail "$what: the terminal's settings were not restored"
   xdotool search --onlyvisible --name '^Kral Zaldor$' >/dev/null 2>&1 && fail "$what: the window stays"
-  echo "ok: $what (status $status, nothing left, terminal as before)"
+  ok "$what (status $status, nothing left, terminal as before)"
   children=
 }
 
-children=
-start_game; to_game; type_line konec; ended "konec in the window" 0
-start_game; to_menu; xdotool type k; ended "the menu's quit item in the window" 0
-start_game; to_game; xdotool type --delay 20 vez
-text_shows 'Co udelas ted \? vez' || fail "the line editor does not show vez: $(cat "$work/screen.txt")"
-xdotool key ctrl+c
-window_shows break >/dev/null || fail "Ctrl+C does not show the break"
-xdotool key x
-ended "Ctrl+C in the window's line editor" 130
-for signal in INT TERM HUP; do
-  start_game; window_drawn; kill -"$signal" "$game_pid"; ended "SIG$signal during the title" 0
-done
-start_game; to_menu; "${window_helper[@]}" close "$wid"; ended "the close button at the menu" 0
+part_konec() {
+  start_game; to_game; type_line konec; ended "konec in the window" 0
+}
+part_menu_quit() {
+  start_game; to_menu; xdotool type k; ended "the menu's quit item in the window" 0
+}
+part_ctrl_c() {
+  start_game; to_game; xdotool type --delay 20 vez
+  text_shows 'Co udelas ted \? vez' || fail "the line editor does not show vez: $(cat "$work/screen.txt")"
+  xdotool key ctrl+c
+  window_shows break >/dev/null || fail "Ctrl+C does not show the break"
+  xdotool key x
+  ended "Ctrl+C in the window's line editor" 130
+}
+during_title() {  # SIGNAL
+  start_game; window_drawn; kill -"$1" "$game_pid"; ended "SIG$1 during the title" 0
+}
+part_title_sigint() { during_title INT; }
+part_title_sigterm() { during_title TERM; }
+part_title_sighup() { during_title HUP; }
+part_close_menu() {
+  start_game; to_menu; "${window_helper[@]}" close "$wid"; ended "the close button at the menu" 0
+}
+# Under a window manager the window is framed: the close button's message comes all the same.
+part_close_framed() {
+  window_setup
+  start_window_manager
+  start_game
+  window_shows title --timeout 60 >/dev/null || fail "the title does not come to its last scene under openbox"
+  "${window_helper[@]}" close "$wid"
+  ended "the close button under a window manager" 0
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=
+}
 
 # While the command interpreter runs in the window, with a job of its own.
-for signal in INT TERM HUP; do
-  start_game; to_game; to_shell
+while_shell_job() {  # SIGNAL
+  start_game; to_game; to_shell '\n\$ *$'
   type_line "sleep 300 &"
   for _ in $(seq 100); do
     children=$(descendants "$game_pid")
@@ -191,19 +176,44 @@ for signal in INT TERM HUP; do
   [[ " $(ps -o args= -p "${children// /,}" 2>/dev/null | tr '\n' ' ') " == *" sleep 300 "* ]] ||
     fail "the interpreter's job does not start"
   text_shows '^\$ sleep 300 &\n(\[1\] [0-9]+\n)?\$ *$' || fail "the job does not start: $(cat "$work/screen.txt")"
-  kill -"$signal" "$game_pid"
-  ended "SIG$signal while the shell runs" 0
-done
-start_game; to_game; to_shell
-"${window_helper[@]}" close "$wid"
-ended "the close button while the shell runs" 0
+  kill -"$1" "$game_pid"
+  ended "SIG$1 while the shell runs" 0
+}
+part_shell_sigint() { while_shell_job INT; }
+part_shell_sigterm() { while_shell_job TERM; }
+part_shell_sighup() { while_shell_job HUP; }
+# Bash (whose prompt is its own) with a job in the foreground and one in the background that
+# ignores the hang-up: closing the window ends them all.
+part_close_shell() {
+  start_game env SHELL=/bin/bash "$game"
+  to_game; to_shell '$'
+  local sh
+  sh=$(pgrep -P "$game_pid" | head -1)
+  [ "$(readlink -f /proc/"$sh"/exe)" = "$(readlink -f /bin/bash)" ] || fail "SHELL=/bin/bash does not run bash"
+  type_line "(trap '' HUP; exec sleep 4245) & sleep 4246"
+  # (Counted in the interpreter's session alone: other runs of this test may share the machine.)
+  for _ in $(seq 50); do [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] && break; sleep 0.1; done
+  [ "$(pgrep -c -s "$sh" -f '^sleep 424[56]$')" = 2 ] || fail "the interpreter's jobs do not start"
+  children=$(descendants "$game_pid")
+  "${window_helper[@]}" close "$wid"
+  # (Ending a job that ignores the hang-up takes its grace periods, longer on a loaded machine.)
+  ended "the close button while the shell runs jobs" 0 15
+  # (Ended ones wait a moment for the system to reap them; they run no more.)
+  local left
+  left=$(ps -o pid=,stat=,args= -s "$sh" | awk '$2 !~ /^Z/')
+  [ -z "$left" ] || fail "processes of the interpreter's session are left: $left"
+  [ -z "$(pgrep -s "$sh" -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
+  ok "closing the window ends the interpreter and its jobs"
+}
 # The interpreter left by its exit command, then the game's own farewell.
-start_game; to_game; to_shell
-type_line exit
-for _ in $(seq 100); do [ -z "$(descendants "$game_pid")" ] && break; sleep 0.1; done
-[ -z "$(descendants "$game_pid")" ] || fail "the shell's exit command leaves processes: $(descendants "$game_pid")"
-text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
-type_line konec
-ended "konec after the shell's exit" 0
+part_shell_exit() {
+  start_game; to_game; to_shell '\n\$ *$'
+  type_line exit
+  for _ in $(seq 100); do [ -z "$(descendants "$game_pid")" ] && break; sleep 0.1; done
+  [ -z "$(descendants "$game_pid")" ] || fail "the shell's exit command leaves processes: $(descendants "$game_pid")"
+  text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
+  type_line konec
+  ended "konec after the shell's exit" 0
+}
 
-echo "PASS"
+run_parts

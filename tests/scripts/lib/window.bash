@@ -1,7 +1,7 @@
 # Sourced by the window tests after xserver.bash: the headless pictures to hold the window
 # against, and the waits that make sure the window shows a known screen before a key that
-# acts is sent. The sourcing script defines fail(), $work, $replay, $source and sets $wid
-# (the game's window) and $game_pid.
+# acts is sent. The sourcing script sets $wid (the game's window) and $game_pid, whose game
+# is ended when the script ends, before the X server.
 
 window_helper=(/usr/bin/python3 "$source/tests/scripts/sdl_window.py")
 text_reader=(/usr/bin/python3 "$source/tests/scripts/sdl_shell.py")
@@ -59,13 +59,15 @@ cpu_ms() {  # PID: CPU time of all its threads so far, in milliseconds
 
 # Ends a game that still runs when a test stops early, before its X server goes: SIGTERM,
 # which ends the interpreter's session too, then SIGKILL after 5 s.
+game_pid=
 stop_left_game() {
-  [ -n "${game_pid:-}" ] || return 0
+  [ -n "$game_pid" ] || return 0
   kill "$game_pid" 2>/dev/null
   for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
   kill -KILL "$game_pid" 2>/dev/null
   game_pid=
 }
+at_exit stop_left_game
 
 end_status() {  # SECONDS: waits that long for the game ($game_pid) to end; sets $status
   for _ in $(seq $(($1 * 10))); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done

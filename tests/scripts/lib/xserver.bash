@@ -1,5 +1,14 @@
-# Sourced by the window tests: what they need to drive a real X server, and the server.
-# The sourcing script defines fail() and $work, and kills $xvfb_pid when it ends.
+# Sourced by the window tests after common.bash: what they need to drive a real X server,
+# the server and a window manager, both ended when the script ends.
+
+xvfb_pid=
+wm_pid=
+stop_xserver() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  wm_pid= xvfb_pid=
+}
+at_exit stop_xserver
 
 # Skips the rest of the test (status 0) when Xvfb or xdotool is missing; fails when the
 # capture tools are missing. WHAT names what is skipped.
@@ -16,6 +25,8 @@ require_x_tools() {
 }
 
 # Starts Xvfb on a free display number and points DISPLAY at it, with SDL's silent audio.
+# (The server itself takes the first number whose lock it can make, so that servers started
+# at once by tests in parallel never share one.)
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
@@ -27,7 +38,7 @@ start_xvfb() {
 }
 
 # Starts a window manager (openbox) on the X server, so that the window is framed and its
-# requests for full screen are granted. Sets $wm_pid; the sourcing script kills it.
+# requests for full screen are granted. Sets $wm_pid.
 start_window_manager() {
   command -v openbox >/dev/null 2>&1 || fail "openbox is missing (Debian openbox)"
   command -v xprop >/dev/null 2>&1 || fail "xprop is missing (Debian x11-utils)"
