@@ -10,7 +10,6 @@
 #include "console/Font.h"
 #include "shell/Interpreter.h"
 #include "console/SystemClock.h"
-#include "platforms/audio/SdlAudio.h"
 #include "platforms/terminal/TerminalKeys.h"
 #include "platforms/terminal/TerminalPicture.h"
 #include "platforms/terminal/TerminalSession.h"
@@ -45,14 +44,14 @@ TerminalPlatform::TerminalPlatform(const TerminalSettings& settings)
     picture_ = std::make_unique<TerminalPicture>(settings.drawings, shapesOnly);
     keys_ = std::make_unique<TerminalKeys>(std::getenv("TERM"));
     // The sound first: a line saying that there is none stays on the terminal's main screen.
-    audio_ = std::make_unique<SdlAudio>(!settings.mute);
+    openTones(!settings.mute);
     session_ = std::make_unique<TerminalSession>();
 }
 
 TerminalPlatform::~TerminalPlatform() { shutdown(); }
 
 void TerminalPlatform::shutdown() {
-    audio_.reset();
+    closeTones();
     session_.reset();
 }
 
@@ -206,28 +205,17 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
 
 // --- Sound ------------------------------------------------------------------------------
 
-void TerminalPlatform::startMusic() {
-    if (audio_) audio_->startMusic(music());
-}
-
-void TerminalPlatform::waitForMusic() {
-    // Waiting for the music is waiting too: the picture is shown and keys are taken.
+void TerminalPlatform::beforeMusicWait() {
     checkSignals();
     if (frameNeeded(false)) showFrame(false);
     if (session_) readInput(0);
-    if (audio_) audio_->waitForMusic(music());
-}
-
-void TerminalPlatform::stopMusic() {
-    if (audio_) audio_->stopMusic(music());
 }
 
 void TerminalPlatform::beep() {
-    if (!audio_) return;
     // The tone keeps its time either way; without a sound device the terminal's bell
     // rings with the next picture.
-    audio_->beep();
-    if (!audio_->available()) {
+    TonePlatform::beep();
+    if (tonesSilent()) {
         bellPending_ = true;
         if (screen_ && !frameNeeded(false)) showFrame(cursorShown_);
     }

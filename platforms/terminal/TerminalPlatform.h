@@ -7,13 +7,12 @@
 #include <optional>
 #include <string>
 
-#include "console/Platform.h"
+#include "platforms/audio/TonePlatform.h"
 #include "platforms/terminal/TerminalFrame.h"
 #include "platforms/terminal/TerminalPicture.h"
 
 namespace zaldor {
 
-class SdlAudio;
 class TerminalKeys;
 class TerminalSession;
 
@@ -22,7 +21,7 @@ struct TerminalSettings {
     bool mute = false;  // no sound device is opened
 };
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public TonePlatform {
 public:
     // Takes the terminal over; throws NoTerminal when standard input and output are not one.
     explicit TerminalPlatform(const TerminalSettings& settings = {});
@@ -37,14 +36,12 @@ public:
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override;
     TimeOfDay timeOfDay() override;
-    void startMusic() override;
-    void waitForMusic() override;
-    void stopMusic() override;
     void beep() override;
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
 
 private:
+    void beforeMusicWait() override;
     // Ends the game when a terminating signal has come; redraws after a resize.
     void checkSignals();
     // Reads what the terminal sent and delivers its keys; waits at most `timeoutMs` for
@@ -57,7 +54,6 @@ private:
     // While the terminal is too small for the picture, asks for the size and waits.
     void waitForRoom();
 
-    std::unique_ptr<SdlAudio> audio_;
     std::unique_ptr<TerminalSession> session_;
     std::unique_ptr<TerminalKeys> keys_;
     std::unique_ptr<TerminalPicture> picture_;

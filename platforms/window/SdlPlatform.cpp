@@ -9,7 +9,6 @@
 #include "console/Console.h"
 #include "console/Deadline.h"
 #include "console/SystemClock.h"
-#include "platforms/audio/SdlAudio.h"
 #include "platforms/window/SdlClock.h"
 #include "platforms/window/SdlDisplay.h"
 #include "platforms/window/SdlInput.h"
@@ -34,15 +33,16 @@ constexpr const char* shellTerminalType = "xterm";
 SdlPlatform::SdlPlatform(const WindowSettings& settings)
     : window_(std::make_unique<SdlWindow>(settings)),
       display_(std::make_unique<SdlDisplay>(window_->handle(), settings.wholeMultiples, window_->refreshPeriod())),
-      input_(std::make_unique<SdlInput>(*window_, *display_)),
-      audio_(std::make_unique<SdlAudio>(!settings.mute)) {}
+      input_(std::make_unique<SdlInput>(*window_, *display_)) {
+    openTones(!settings.mute);
+}
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
 void SdlPlatform::attached() { input_->attach(keys()); }
 
 void SdlPlatform::shutdown() {
-    audio_.reset();
+    closeTones();
     if (display_) display_->release();
     if (window_) window_->close();
 }
@@ -108,30 +108,15 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
 
 // --- Sound ------------------------------------------------------------------------------
 
-void SdlPlatform::startMusic() {
-    if (audio_) audio_->startMusic(music());
-}
-
-void SdlPlatform::waitForMusic() {
-    // Waiting for the music is waiting too: the picture is shown and keys are taken.
-    if (isOpen()) {
-        // The latest picture is shown before the wait, as soon as the refresh allows.
-        if (auto due = display_->showIfDue(false, now())) {
-            const int left = sleepMilliseconds(*due - now());
-            if (left > 0) SDL_Delay(static_cast<Uint32>(left));
-            display_->show(false);
-        }
-        input_->fetch();
+void SdlPlatform::beforeMusicWait() {
+    if (!isOpen()) return;
+    // The latest picture is shown before the wait, as soon as the refresh allows.
+    if (auto due = display_->showIfDue(false, now())) {
+        const int left = sleepMilliseconds(*due - now());
+        if (left > 0) SDL_Delay(static_cast<Uint32>(left));
+        display_->show(false);
     }
-    if (audio_) audio_->waitForMusic(music());
-}
-
-void SdlPlatform::stopMusic() {
-    if (audio_) audio_->stopMusic(music());
-}
-
-void SdlPlatform::beep() {
-    if (audio_) audio_->beep();
+    input_->fetch();
 }
 
 // --- The command interpreter ------------------------------------------------------------

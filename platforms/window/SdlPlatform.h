@@ -1,7 +1,7 @@
 #pragma once
 // The game in a window on SDL2. The platform owns and wires the window's parts: the window
 // itself (SdlWindow), what it shows (SdlDisplay), its events (SdlInput), the tone output
-// (SdlAudio) and the command interpreter's loop (SdlShellLoop); it decides when the
+// (TonePlatform's) and the command interpreter's loop (SdlShellLoop); it decides when the
 // program's waits show the picture and how long they sleep.
 
 #include <cstdint>
@@ -9,16 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "console/Platform.h"
+#include "platforms/audio/TonePlatform.h"
 #include "platforms/window/SdlWindow.h"
 
 namespace zaldor {
 
-class SdlAudio;
 class SdlDisplay;
 class SdlInput;
 
-class SdlPlatform : public Platform {
+class SdlPlatform : public TonePlatform {
 public:
     // Opens the window and the audio device; throws NoDisplay when there is no window.
     explicit SdlPlatform(const WindowSettings& settings = {});
@@ -31,15 +30,12 @@ public:
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override;
     TimeOfDay timeOfDay() override;
-    void startMusic() override;
-    void waitForMusic() override;
-    void stopMusic() override;
-    void beep() override;
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
 
 private:
     void attached() override;
+    void beforeMusicWait() override;
     bool isOpen() const { return window_ && window_->isOpen(); }
     // The command interpreter cannot be started: says so on the screen and on standard
     // error, waits for a key and ends the program.
@@ -48,7 +44,6 @@ private:
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<SdlDisplay> display_;
     std::unique_ptr<SdlInput> input_;
-    std::unique_ptr<SdlAudio> audio_;
 
     const ScreenModel* screen_ = nullptr;
     bool lastWaitWasLine_ = false;

@@ -18,7 +18,7 @@
 
 #include "console/Console.h"
 #include "platforms/headless/HeadlessPlatform.h"
-#include "platforms/audio/SdlAudio.h"
+#include "platforms/audio/DeviceOrSilence.h"
 #include "tests/console/SoundAnalysis.h"
 
 namespace zaldor {
@@ -28,12 +28,12 @@ using testing::HeardTone;
 using testing::hearTones;
 using testing::ticksToSamples;
 
-// The headless console with its tone output replaced by the window's, which, as in the
-// window, closes when the platform shuts down: before the console and its queue go.
+// The headless console with its tone output replaced by the window's and the terminal's,
+// which, as there, closes when the platform shuts down: before the console and its queue go.
 class AudioPlatform : public HeadlessPlatform {
 public:
-    AudioPlatform() : audio_(std::make_unique<SdlAudio>()) {}
-    SdlAudio& audio() { return *audio_; }
+    AudioPlatform() : audio_(std::make_unique<DeviceOrSilence>()) {}
+    DeviceOrSilence& audio() { return *audio_; }
     void startMusic() override { audio_->startMusic(music()); }
     void waitForMusic() override { audio_->waitForMusic(music()); }
     void stopMusic() override { audio_->stopMusic(music()); }
@@ -41,7 +41,7 @@ public:
     void shutdown() override { audio_.reset(); }
 
 private:
-    std::unique_ptr<SdlAudio> audio_;
+    std::unique_ptr<DeviceOrSilence> audio_;
 };
 
 // The voluntary context switches (the times it went to sleep) of this process's threads
@@ -68,7 +68,7 @@ std::vector<float> readSamples(const std::filesystem::path& path) {
     return samples;
 }
 
-// SDL's disk driver as the audio device of the SdlAudio made while it lives: what the
+// SDL's disk driver as the audio device of the DeviceOrSilence made while it lives: what the
 // device plays goes to a file of its own.
 class DiskDevice {
 public:
@@ -84,7 +84,7 @@ public:
         unsetenv("SDL_AUDIODRIVER");
         std::filesystem::remove(file_);
     }
-    // The samples written so far (after the SdlAudio has closed: all of them).
+    // The samples written so far (after the DeviceOrSilence has closed: all of them).
     std::vector<float> samples() const { return readSamples(file_); }
 
 private:
@@ -95,7 +95,7 @@ private:
 struct AudioConsole {
     AudioPlatform platform;
     Console console{platform};
-    SdlAudio& audio = platform.audio();
+    DeviceOrSilence& audio = platform.audio();
     ~AudioConsole() { platform.shutdown(); }
     void waitUntilIdle() {
         while (!console.musicQueue().playerIdle()) platform.waitForMusic();
@@ -233,6 +233,47 @@ TEST(SilentAudio, TheTimerWakesOnlyWhereTheProgramCouldSeeAChange) {
     // The last tick of each record, its end, and the start.
     EXPECT_LE(sleeps, 3 * 4 + 2);
     EXPECT_GE(sleeps, 4) << "the timer does not run at all?";
+}
+
+TEST(LostDevice, TheSilentTimerPlaysOnAndItIsSaidOnce) {
+    // The disk driver counts a failed write as a device gone away: on a full disk it is
+    // lost within its first buffers, written at the pace of real time.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+    unsetenv("SDL_DISKAUDIODELAY");
+    ::testing::internal::CaptureStderr();
+    using Clock = std::chrono::steady_clock;
+    double first = 0;
+    double second = 0;
+    bool openedWithDevice = false;
+    bool playedWithDevice = true;
+    {
+        AudioConsole run;
+        openedWithDevice = run.audio.available();
+        // A device that stopped calling back would leave these waiting for ever.
+        auto start = Clock::now();
+        run.console.playMusic("MFT120L8CDEF");
+        first = std::chrono::duration<double>(Clock::now() - start).count();
+        playedWithDevice = run.audio.available();
+        start = Clock::now();
+        run.console.playMusic("MFT120L8C");
+        second = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+    EXPECT_TRUE(openedWithDevice);
+    EXPECT_FALSE(playedWithDevice);
+    const std::string lost = "zaldor: no sound (the audio device was lost); the music plays silently\n";
+    EXPECT_NE(said.find(lost), std::string::npos) << said;
+    EXPECT_EQ(said.find(lost), said.rfind("zaldor:")) << said;
+    // The tune goes on from where the device left it (which rendered a little ahead), and
+    // the next takes its time on the timer.
+    const double tick = 2048.0 / 1193180.0;
+    EXPECT_GE(first, (4 * 148 - 18 - 1) * tick / 2);
+    EXPECT_LT(first, (4 * 148 - 18 - 1) * tick + 1.0);
+    EXPECT_GE(second, (148 - 18 - 1) * tick - 0.03);
+    EXPECT_LT(second, (148 - 18 - 1) * tick + 1.0);
 }
 
 }  // namespace

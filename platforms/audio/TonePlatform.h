@@ -1,0 +1,35 @@
+#pragma once
+// A front end that owns a tone output of its own (the window, the terminal): the platform's
+// tone calls go to it here, once for all of them.
+
+#include <memory>
+
+#include "console/Platform.h"
+#include "platforms/audio/ToneOutput.h"
+
+namespace zaldor {
+
+class TonePlatform : public Platform {
+public:
+    void startMusic() override;
+    void waitForMusic() override;
+    void stopMusic() override;
+    void beep() override;
+
+protected:
+    // Opens the tone output (DeviceOrSilence): a front end calls it where a line saying
+    // that there is no sound may be printed.
+    void openTones(bool openDevice);
+    // The player stops using the music queue; for shutdown(). The tone calls do nothing after.
+    void closeTones();
+    // True when the tones only take their time: the output is open and nothing is heard.
+    bool tonesSilent() const;
+    // Waiting for the music is waiting too: the front end shows its picture and takes keys
+    // before each wait.
+    virtual void beforeMusicWait() = 0;
+
+private:
+    std::unique_ptr<ToneOutput> tones_;
+};
+
+}  // namespace zaldor
