@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -148,24 +149,24 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
 
     {
         Watchdog watchdog(platform, options.watchdogSeconds);
-        try {
-            if (entry)
-                entry(console);
-            else
-                runProgram(console, ProgramStart{options.skipTitle});
-            result.status = 0;
-        } catch (const ProgramExit& exit) {
-            result.status = exit.status;
-        } catch (const InputExhausted&) {
-            result.status = 3;
-            result.waiting = true;
-        } catch (const OutputError&) {
-            throw;
-        } catch (const std::exception& error) {
-            // Any error of the program itself, as the window reports it.
-            result.status = 70;
-            result.error = error.what();
-        }
+        // A file that cannot be written is the tool's fault, not the program's: it goes on
+        // past the program's end.
+        std::exception_ptr outputError;
+        const ProgramEnd end = runToEnd([&] {
+            try {
+                if (entry)
+                    entry(console);
+                else
+                    runProgram(console, ProgramStart{options.skipTitle});
+            } catch (const InputExhausted&) {
+                result.waiting = true;
+            } catch (const OutputError&) {
+                outputError = std::current_exception();
+            }
+        });
+        if (outputError) std::rethrow_exception(outputError);
+        result.status = result.waiting ? 3 : end.status;
+        result.error = end.error.value_or("");
         platform.finishMusic();
     }
 

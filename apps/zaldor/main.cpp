@@ -2,8 +2,8 @@
 // runs the game on it.
 
 #include <cstdio>
-#include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -75,11 +75,9 @@ std::unique_ptr<Platform> openFrontEnd(const Options& options) {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-    const CommandLine command = parseCommandLine(arguments);
+// Help, the version and a mistake in the arguments are answered without playing: the
+// status to end with, or nothing when the command line asks for a game.
+std::optional<int> answerWithoutPlaying(const CommandLine& command) {
     switch (command.action) {
         case CommandAction::Help:
             std::fputs(usageText().c_str(), stdout);
@@ -93,6 +91,15 @@ int main(int argc, char** argv) {
         case CommandAction::Play:
             break;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const CommandLine command = parseCommandLine(arguments);
+    if (const std::optional<int> status = answerWithoutPlaying(command)) return *status;
     const Options& options = command.options;
 
     std::unique_ptr<Platform> platform;
@@ -104,16 +111,8 @@ int main(int argc, char** argv) {
     }
 
     Console console(*platform);
-    try {
-        runProgram(console, ProgramStart{options.skipTitle});
-        platform->shutdown();
-        return 0;
-    } catch (const ProgramExit& exit) {
-        platform->shutdown();
-        return exit.status;
-    } catch (const std::exception& error) {
-        platform->shutdown();
-        std::fprintf(stderr, "zaldor: %s\n", error.what());
-        return 70;
-    }
+    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle}); });
+    platform->shutdown();
+    if (end.error) std::fprintf(stderr, "zaldor: %s\n", end.error->c_str());
+    return end.status;
 }
