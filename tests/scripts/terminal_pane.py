@@ -530,9 +530,58 @@ def run_too_small():
         terminal.close()
 
 
+def cpu_seconds(pid):
+    """The processor time that `pid` has used so far (user and system), in seconds."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def run_resize_storm():
+    """A storm of SIGWINCH while the game waits at the menu: afterwards it sleeps again (a
+    signal taken while the last was being taken must not leave its wake-up behind), shows the
+    menu and quits."""
+    script = "key Enter\ntype k\n"
+    screens, _ = replay_screens(script)
+    terminal = Terminal("resize storm", TRUECOLOR, "--terminal --skip-title")
+    try:
+        terminal.start()
+        pid = terminal.game_pid()
+        menu = screens[1]
+        terminal.wait_until("the menu", lambda: compare(menu, terminal.capture(), "truecolor")
+                            if terminal.in_game() else "not yet")
+        # Several senders at once, so that signals also come while the game takes the one
+        # before. A signal lost that way keeps the game awake until the next one: so storm
+        # after storm, up to the first that leaves it busy.
+        storm = "import os, time\nuntil = time.time() + 0.5\nwhile time.time() < until: os.kill(%d, %d)" % (
+            pid, signals.SIGWINCH)
+        for _ in range(12):
+            senders = [subprocess.Popen([sys.executable, "-c", storm]) for _ in range(4)]
+            for sender in senders:
+                sender.wait(timeout=30)
+            time.sleep(0.3)  # the storm's last redraws
+            used = cpu_seconds(pid)
+            time.sleep(0.3)
+            if cpu_seconds(pid) - used > 0.15:
+                break
+        start, used = time.time(), cpu_seconds(pid)
+        time.sleep(5)
+        share = (cpu_seconds(pid) - used) / (time.time() - start)
+        if share > 0.2:
+            raise Failure("after the storm the game keeps %.0f %% of a core busy while it waits" % (100 * share))
+        terminal.wait_until("the menu after the storm", lambda: compare(menu, terminal.capture(), "truecolor"))
+        terminal.send(["-l", "k"])
+        terminal.ended(0)
+        log("ok: after a storm of SIGWINCH the game waits at %.1f %% of a core, shows the menu and quits"
+            % (100 * share))
+    finally:
+        terminal.close()
+
+
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
         ("no colour", run_no_colour), ("no display", run_without_display), ("break", run_break), ("signals", run_signals),
-        ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small)]
+        ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
+        ("resize storm", run_resize_storm)]
 
 try:
     for name, run in RUNS:
