@@ -250,7 +250,7 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
 
     std::string error;
     const ShellEnd end =
-        runShellOnTerminal(path, session_->input(), [] { return TerminalSession::endPending(); }, error);
+        runShellOnTerminal(path, session_->input(), [this] { return session_->endPending(); }, error);
 
     session_->resume();
     frame_.invalidate();

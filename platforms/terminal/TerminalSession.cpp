@@ -1,12 +1,11 @@
 #include "platforms/terminal/TerminalSession.h"
 
-#include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace zaldor {
@@ -18,27 +17,14 @@ constexpr std::string_view enterSequence = "\x1b[?1049h\x1b[?25l\x1b[0m\x1b[2J";
 // Leaving: plain colours, the cursor shown, the main screen back.
 constexpr std::string_view leaveSequence = "\x1b[0m\x1b[?25h\x1b[?1049l";
 
-constexpr std::array<int, 5> handledSignals{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT};
-constexpr std::array<int, 5> fatalSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr std::array<int, 3> stopSignals{SIGTSTP, SIGTTIN, SIGTTOU};
-
-// What the signal handlers share with the session. A handler can reach nothing else, so
-// this is the one place of the program that holds state outside an object: there is
-// only ever one terminal to give back.
+// What the fatal and stop handlers need to give the terminal back. A handler can reach
+// nothing else, so this is the one place of the program that holds state outside an
+// object: there is only ever one terminal to give back.
 struct HandlerState {
-    int pipe[2] = {-1, -1};
-    volatile std::sig_atomic_t end = 0;
-    volatile std::sig_atomic_t resized = 0;
-    volatile std::sig_atomic_t continued = 0;
-    // For giving the terminal back from a crash.
     volatile std::sig_atomic_t active = 0;
     int output = 1;
     int input = 0;
     termios saved{};
-    std::array<struct sigaction, handledSignals.size()> previous{};
-    std::array<struct sigaction, fatalSignals.size()> previousFatal{};
-    std::array<struct sigaction, stopSignals.size()> previousStop{};
-    bool installed = false;
 };
 
 HandlerState& handlerState() {
@@ -60,19 +46,6 @@ void writeAll(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
-}
-
-void onSignal(int signal) {
-    HandlerState& state = handlerState();
-    const int saved = errno;
-    if (signal == SIGCONT) state.continued = 1;
-    if (signal == SIGWINCH || signal == SIGCONT)
-        state.resized = 1;
-    else
-        state.end = 1;
-    const char byte = static_cast<char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(state.pipe[1], &byte, 1);
-    errno = saved;
 }
 
 void onFatalSignal(int signal) {
@@ -98,49 +71,6 @@ void onStopSignal(int) {
     errno = saved;
 }
 
-void setHandler(int signal, void (*handler)(int), int flags) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    sigaction(signal, &action, nullptr);
-}
-
-void installHandlers() {
-    HandlerState& state = handlerState();
-    if (state.installed) return;
-    if (::pipe2(state.pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        throw NoTerminal(std::string("cannot make the signal pipe: ") + std::strerror(errno));
-    for (std::size_t i = 0; i < handledSignals.size(); ++i) {
-        const int signal = handledSignals[i];
-        sigaction(signal, nullptr, &state.previous[i]);
-        // A program started to ignore interrupts or hang-ups keeps ignoring them.
-        if ((signal == SIGINT || signal == SIGHUP) && state.previous[i].sa_handler == SIG_IGN) continue;
-        setHandler(signal, onSignal, 0);  // no restart: a wait for the command interpreter wakes up
-    }
-    for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
-        sigaction(fatalSignals[i], nullptr, &state.previousFatal[i]);
-        setHandler(fatalSignals[i], onFatalSignal, SA_RESETHAND);
-    }
-    for (std::size_t i = 0; i < stopSignals.size(); ++i) {
-        sigaction(stopSignals[i], nullptr, &state.previousStop[i]);
-        setHandler(stopSignals[i], onStopSignal, SA_RESTART);
-    }
-    state.installed = true;
-}
-
-void removeHandlers() {
-    HandlerState& state = handlerState();
-    if (!state.installed) return;
-    for (std::size_t i = 0; i < handledSignals.size(); ++i) sigaction(handledSignals[i], &state.previous[i], nullptr);
-    for (std::size_t i = 0; i < fatalSignals.size(); ++i) sigaction(fatalSignals[i], &state.previousFatal[i], nullptr);
-    for (std::size_t i = 0; i < stopSignals.size(); ++i) sigaction(stopSignals[i], &state.previousStop[i], nullptr);
-    ::close(state.pipe[0]);
-    ::close(state.pipe[1]);
-    state.pipe[0] = state.pipe[1] = -1;
-    state.installed = false;
-}
-
 }  // namespace
 
 bool TerminalSession::available() { return isatty(0) == 1 && isatty(1) == 1; }
@@ -153,14 +83,20 @@ TerminalSession::TerminalSession() {
     state.saved = saved_;
     state.input = input_;
     state.output = output_;
-    installHandlers();
+    try {
+        // No restart: a wait for the command interpreter wakes up. A program started to
+        // ignore interrupts or hang-ups keeps ignoring them.
+        catcher_.emplace(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT}, 0,
+                         SignalSet{SIGINT, SIGHUP});
+    } catch (const std::system_error& error) {
+        throw NoTerminal(error.what());
+    }
+    fatal_.emplace(std::initializer_list<int>{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}, onFatalSignal, SA_RESETHAND);
+    stop_.emplace(std::initializer_list<int>{SIGTSTP, SIGTTIN, SIGTTOU}, onStopSignal, SA_RESTART);
     enter();
 }
 
-TerminalSession::~TerminalSession() {
-    restore();
-    removeHandlers();
-}
+TerminalSession::~TerminalSession() { restore(); }
 
 void TerminalSession::enter() {
     termios raw = saved_;
@@ -201,30 +137,21 @@ TerminalSize TerminalSession::size() const {
     return {window.ws_col, window.ws_row};
 }
 
-int TerminalSession::signals() const { return handlerState().pipe[0]; }
+int TerminalSession::signals() const { return catcher_->descriptor(); }
 
-bool TerminalSession::endPending() { return handlerState().end != 0; }
+bool TerminalSession::endPending() const {
+    return catcher_->pending(SIGINT) || catcher_->pending(SIGTERM) || catcher_->pending(SIGHUP);
+}
 
 TerminalSession::Signals TerminalSession::takeSignals() {
-    HandlerState& state = handlerState();
+    const SignalSet came = catcher_->take();
     Signals got;
-    if (!state.end && !state.resized) return got;
-    char drain[64];
-    while (::read(state.pipe[0], drain, sizeof drain) > 0) {
-    }
-    if (state.resized) {
-        state.resized = 0;
-        got.resized = true;
-        // After a stop and a continue the terminal may have been set otherwise meanwhile.
-        if (state.continued && active_) {
-            active_ = false;
-            enter();
-        }
-        state.continued = 0;
-    }
-    if (state.end) {
-        state.end = 0;
-        got.end = true;
+    got.end = came.hasAnyOf({SIGINT, SIGTERM, SIGHUP});
+    got.resized = came.hasAnyOf({SIGWINCH, SIGCONT});
+    // After a stop and a continue the terminal may have been set otherwise meanwhile.
+    if (came.has(SIGCONT) && active_) {
+        active_ = false;
+        enter();
     }
     return got;
 }

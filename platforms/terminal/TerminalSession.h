@@ -11,6 +11,7 @@
 #include <termios.h>
 
 #include "platforms/terminal/TerminalFrame.h"
+#include "shell/Signals.h"
 
 namespace zaldor {
 
@@ -58,7 +59,7 @@ public:
     // The signals since the last call (cheap when none came).
     Signals takeSignals();
     // True when a terminating signal has come and not yet been taken.
-    static bool endPending();
+    bool endPending() const;
 
     // Writes all of `bytes` to the terminal at once.
     void write(std::string_view bytes);
@@ -73,6 +74,10 @@ private:
     termios saved_{};
     bool active_ = false;
     bool restored_ = false;
+    // Emplaced in this order, and ended in the other after the terminal is given back.
+    std::optional<SignalCatcher> catcher_;
+    std::optional<SignalHandlers> fatal_;
+    std::optional<SignalHandlers> stop_;
 };
 
 }  // namespace zaldor

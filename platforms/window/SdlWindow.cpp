@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <signal.h>
+#include <csignal>
 #include <string>
 
 #include "platforms/window/SdlClock.h"
@@ -32,18 +32,6 @@ std::string sdlError() {
     return error && *error ? error : "unknown error";
 }
 
-// A hang-up of the terminal the program was started from ends it as SIGTERM does, which
-// SDL turns into a quit: the window closes, an interpreter in it is hung up, status 0.
-// A program started to ignore hang-ups keeps ignoring them.
-void endOnHangUp() {
-    struct sigaction previous {};
-    if (sigaction(SIGHUP, nullptr, &previous) != 0 || previous.sa_handler == SIG_IGN) return;
-    struct sigaction hangUp {};
-    hangUp.sa_handler = [](int) { raise(SIGTERM); };
-    sigemptyset(&hangUp.sa_mask);
-    sigaction(SIGHUP, &hangUp, nullptr);
-}
-
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings) {
@@ -68,7 +56,9 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
-    endOnHangUp();
+    // A hang-up of the terminal the program was started from ends it as SIGTERM does, which
+    // SDL turns into a quit: the window closes, an interpreter in it is hung up, status 0.
+    hangUp_.emplace(std::initializer_list<int>{SIGHUP}, [](int) { raise(SIGTERM); }, 0, SignalSet{SIGHUP});
 
     SDL_Rect desktop{0, 0, 640, 480};
     if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {

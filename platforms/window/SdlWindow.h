@@ -5,9 +5,11 @@
 // the display and the input do, on its handle.
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "console/Platform.h"
+#include "shell/Signals.h"
 
 struct SDL_Window;
 
@@ -66,6 +68,7 @@ private:
     SDL_Window* window_ = nullptr;
     Nanos refreshPeriod_ = 0;
     int connection_ = -1;
+    std::optional<SignalHandlers> hangUp_;  // put back once SDL has ended
 };
 
 }  // namespace zaldor

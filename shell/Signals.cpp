@@ -1,0 +1,142 @@
+#include "shell/Signals.h"
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace zaldor {
+
+std::uint64_t SignalSet::bit(int signal) {
+    return signal >= 1 && signal <= 64 ? std::uint64_t{1} << (signal - 1) : 0;
+}
+
+SignalSet::SignalSet(std::initializer_list<int> signals) {
+    for (int signal : signals) add(signal);
+}
+
+SignalSet SignalSet::fromBits(std::uint64_t bits) {
+    SignalSet set;
+    set.bits_ = bits;
+    return set;
+}
+
+void SignalSet::add(int signal) { bits_ |= bit(signal); }
+
+bool SignalSet::has(int signal) const { return (bits_ & bit(signal)) != 0; }
+
+SignalHandlers::SignalHandlers(std::initializer_list<int> signals, void (*handler)(int), int flags,
+                               SignalSet keepIgnored) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (int signal : signals) {
+        Saved& saved = saved_.emplace_back();
+        saved.signal = signal;
+        sigaction(signal, nullptr, &saved.previous);
+        if (keepIgnored.has(signal) && saved.previous.sa_handler == SIG_IGN) continue;
+        saved.installed = sigaction(signal, &action, nullptr) == 0;
+    }
+}
+
+void SignalHandlers::restore() {
+    if (restored_) return;
+    restored_ = true;
+    for (const Saved& saved : saved_)
+        if (saved.installed) sigaction(saved.signal, &saved.previous, nullptr);
+}
+
+bool SignalHandlers::handles(int signal) const {
+    if (restored_) return false;
+    for (const Saved& saved : saved_)
+        if (saved.signal == signal) return saved.installed;
+    return false;
+}
+
+// What a handler shares with its catcher: a handler can reach nothing but globals, so the
+// catchers are found through `routes` below, one for each signal number.
+struct SignalCatcher::Shared {
+    int pipe[2] = {-1, -1};
+    std::atomic<std::uint64_t> came{0};
+    // Set after each byte is written and cleared before the pipe is drained: a byte left in
+    // the pipe always has it set, so that the next take drains it.
+    std::atomic<bool> unread{false};
+    ~Shared() {
+        for (int fd : pipe)
+            if (fd >= 0) ::close(fd);
+    }
+};
+
+namespace {
+
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<bool>::is_always_lock_free &&
+                  std::atomic<SignalCatcher::Shared*>::is_always_lock_free,
+              "a signal handler may use only lock-free atomics");
+
+std::array<std::atomic<SignalCatcher::Shared*>, 65> routes{};
+
+void onCaught(int signal) {
+    const int saved = errno;
+    if (signal > 0 && signal < static_cast<int>(routes.size())) {
+        if (SignalCatcher::Shared* shared = routes[static_cast<std::size_t>(signal)].load()) {
+            shared->came.fetch_or(SignalSet::bit(signal));
+            const auto byte = static_cast<unsigned char>(signal);
+            [[maybe_unused]] const ssize_t written = ::write(shared->pipe[1], &byte, 1);
+            shared->unread.store(true);
+        }
+    }
+    errno = saved;
+}
+
+std::unique_ptr<SignalCatcher::Shared> makeShared() {
+    auto shared = std::make_unique<SignalCatcher::Shared>();
+    if (::pipe2(shared->pipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        throw std::system_error(errno, std::generic_category(), "cannot make the signal pipe");
+    return shared;
+}
+
+// Routes `signals` to `shared`; what each had before is returned, to be put back.
+std::vector<std::pair<int, SignalCatcher::Shared*>> route(std::initializer_list<int> signals,
+                                                          SignalCatcher::Shared* shared) {
+    std::vector<std::pair<int, SignalCatcher::Shared*>> previous;
+    for (int signal : signals)
+        if (signal > 0 && signal < static_cast<int>(routes.size()))
+            previous.emplace_back(signal, routes[static_cast<std::size_t>(signal)].exchange(shared));
+    return previous;
+}
+
+}  // namespace
+
+SignalCatcher::SignalCatcher(std::initializer_list<int> signals, int flags, SignalSet keepIgnored)
+    : shared_(makeShared()), routes_(route(signals, shared_.get())), handlers_(signals, onCaught, flags, keepIgnored) {}
+
+SignalCatcher::~SignalCatcher() {
+    handlers_.restore();
+    for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) routes[static_cast<std::size_t>(it->first)].store(it->second);
+}
+
+int SignalCatcher::descriptor() const { return shared_->pipe[0]; }
+
+SignalSet SignalCatcher::take() {
+    if (!shared_->unread.exchange(false)) return {};
+    unsigned char drain[64];
+    while (::read(shared_->pipe[0], drain, sizeof drain) > 0) {
+    }
+    // Only now: a signal that came during the drain is given here even when its byte
+    // stayed behind (the next take drains that byte and finds nothing).
+    return SignalSet::fromBits(shared_->came.exchange(0));
+}
+
+bool SignalCatcher::pending(int signal) const { return (shared_->came.load() & SignalSet::bit(signal)) != 0; }
+
+void SignalCatcher::raiseAgain(int signal) {
+    handlers_.restore();
+    ::raise(signal);
+    std::_Exit(128 + signal);
+}
+
+}  // namespace zaldor
