@@ -3,95 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <iterator>
-#include <poll.h>
-#include <unistd.h>
 
 #include "shell/Processes.h"
+#include "shell/ScriptedShell.h"
 #include "shell/ShellSession.h"
 
 namespace zaldor {
 
 namespace {
-// A scripted key goes to the command interpreter when it waits for input, has answered the
-// previous key (or let this long pass without) and its terminal has been quiet a moment.
-constexpr std::chrono::milliseconds shellQuiet{30};
-constexpr std::chrono::milliseconds shellReplyWait{300};
-// How often to look again whether the interpreter waits for input: the more rarely
-// the longer it has not been, up to the longest.
-constexpr std::chrono::milliseconds shellLookPeriod{5};
-constexpr std::chrono::milliseconds shellLongestLook{40};
 // How long what is left of the interpreter's session may take to end on the hang-up.
 constexpr std::chrono::milliseconds shellEndGrace{300};
-
-// The write end of the pipe that the signal catcher below writes to. A signal handler has
-// no other way to reach the program; it is set only while a SignalsEndTheSession lives.
-std::atomic<int> signalPipe{-1};
-
-void noteSignal(int signal) {
-    const int fd = signalPipe.load();
-    const auto number = static_cast<unsigned char>(signal);
-    if (fd >= 0) [[maybe_unused]] ssize_t n = ::write(fd, &number, 1);
-}
-
-// While the interpreter runs, the signals that end the program (an interrupt, a
-// termination, a hang-up) are caught, so that its session is ended first; `raise` then
-// ends the program as the signal would have.
-class SignalsEndTheSession {
-public:
-    SignalsEndTheSession() {
-        if (pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
-            fds_[0] = fds_[1] = -1;
-            return;
-        }
-        signalPipe.store(fds_[1]);
-        struct sigaction catcher {};
-        catcher.sa_handler = noteSignal;
-        sigemptyset(&catcher.sa_mask);
-        for (std::size_t i = 0; i < std::size(signals); ++i) {
-            struct sigaction& previous = previous_[i];
-            sigaction(signals[i], nullptr, &previous);
-            // A signal the program was started to ignore stays ignored.
-            if (previous.sa_handler != SIG_IGN) sigaction(signals[i], &catcher, nullptr);
-        }
-    }
-    ~SignalsEndTheSession() {
-        restore();
-        signalPipe.store(-1);
-        for (int fd : fds_)
-            if (fd >= 0) close(fd);
-    }
-    SignalsEndTheSession(const SignalsEndTheSession&) = delete;
-    SignalsEndTheSession& operator=(const SignalsEndTheSession&) = delete;
-
-    int descriptor() const { return fds_[0]; }
-    // The signal caught, if one was.
-    std::optional<int> caught() const {
-        unsigned char number = 0;
-        if (fds_[0] < 0 || ::read(fds_[0], &number, 1) != 1) return std::nullopt;
-        return number;
-    }
-    // Puts the program's own handling back and gives it the signal.
-    [[noreturn]] void raiseAgain(int signal) {
-        restore();
-        ::raise(signal);
-        std::_Exit(128 + signal);  // a handler of the program's own that came back
-    }
-
-private:
-    void restore() {
-        if (fds_[0] < 0) return;
-        for (std::size_t i = 0; i < std::size(signals); ++i) sigaction(signals[i], &previous_[i], nullptr);
-    }
-
-    static constexpr int signals[] = {SIGINT, SIGTERM, SIGHUP};
-    struct sigaction previous_[std::size(signals)] {};
-    int fds_[2] = {-1, -1};
-};
 
 class ListedKeys : public KeySchedule {
 public:
@@ -107,6 +28,26 @@ private:
     std::size_t next_ = 0;
 };
 }  // namespace
+
+// The schedule's keys for the command interpreter: a key's wait is real time there, the
+// virtual clock moves on by as much when it is pressed.
+class HeadlessPlatform::ShellKeys : public KeyScript {
+public:
+    explicit ShellKeys(HeadlessPlatform& platform) : platform_(platform) {}
+    std::optional<std::chrono::nanoseconds> nextWait() const override {
+        const auto key = platform_.schedule_->next();
+        if (!key) return std::nullopt;
+        return std::chrono::nanoseconds(key->waitBefore);
+    }
+    void press() override {
+        platform_.advanceTo(std::max(platform_.clock_, platform_.lastPress_ + platform_.schedule_->next()->waitBefore));
+        platform_.press();
+    }
+    void beat() override { platform_.beat(); }
+
+private:
+    HeadlessPlatform& platform_;
+};
 
 HeadlessPlatform::HeadlessPlatform(std::vector<ScheduledKey> schedule, TimeOfDay start)
     : ownSchedule_(std::make_unique<ListedKeys>(std::move(schedule))),
@@ -260,82 +201,8 @@ void HeadlessPlatform::runShell(ScreenModel& screen) {
     } active{shellSession_};
     shellSession_.store(session->session());
 
-    // Keys the program left unread go first. A scripted key with a wait before it goes when
-    // that much real time has passed since the previous one; a key without goes when the
-    // interpreter (or its job in the foreground) waits for input, has answered what it was
-    // sent (most keys echo) and its terminal has been quiet for a moment. When the script
-    // has run out there, the interpreter's input ends.
-    SignalsEndTheSession signals;
-    using Clock = ShellSession::Clock;
-    Clock::time_point handed;
-    Clock::time_point replyBy;  // until then a key's answer is waited for
-    auto sent = [&] {
-        handed = Clock::now();
-        replyBy = session->terminal().inputPending() ? handed + shellReplyWait : handed;
-    };
-    auto hand = [&](Nanos wait) {
-        advanceTo(std::max(clock_, lastPress_ + wait));
-        press();
-        session->typeKeys(keys());
-        sent();
-    };
-    session->typeKeys(keys());
-    sent();
-    bool inputEnded = false;
-    std::chrono::milliseconds look = shellLookPeriod;
-    std::vector<pollfd> fds;
-    for (;;) {
-        session->step();
-        if (session->finished()) break;
-        const Clock::time_point t = Clock::now();
-        const bool quiet = t >= session->lastActivity() + shellQuiet;
-        const bool answered = session->lastOutput() > handed || t >= replyBy;
-        const bool ready = quiet && answered && session->waitingForInput();
-        std::optional<Clock::time_point> wake = session->deadline();
-        auto earliest = [&wake](Clock::time_point when) { wake = wake ? std::min(*wake, when) : when; };
-
-        if (const auto next = schedule_->next(); next && next->waitBefore > 0) {
-            beat();  // the script waits, not the interpreter
-            const Clock::time_point due = handed + std::chrono::nanoseconds(next->waitBefore);
-            if (t >= due) {
-                hand(next->waitBefore);
-                continue;
-            }
-            earliest(due);
-        } else if (ready) {
-            beat();
-            if (!scheduleDone()) {
-                hand(0);
-                continue;
-            }
-            if (inputEnded) {
-                session->hangUp();
-                break;
-            }
-            session->endInput();
-            sent();
-            inputEnded = true;
-            continue;
-        }
-        if (!quiet)
-            earliest(session->lastActivity() + shellQuiet);
-        else if (!answered)
-            earliest(replyBy);
-        else
-            earliest(t + look);
-        // A job that runs a while is looked at more rarely; any activity starts anew.
-        look = quiet && answered ? std::min(2 * look, std::chrono::milliseconds(shellLongestLook)) : shellLookPeriod;
-
-        fds.clear();
-        session->addDescriptors(fds);
-        if (signals.descriptor() >= 0) fds.push_back(pollfd{signals.descriptor(), POLLIN, 0});
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*wake - Clock::now());
-        ::poll(fds.data(), fds.size(), static_cast<int>(std::max<std::int64_t>(0, left.count())));
-        if (const auto signal = signals.caught()) {
-            session->hangUp();
-            signals.raiseAgain(*signal);
-        }
-    }
+    ShellKeys script(*this);
+    ScriptedShell(*session, keys(), script).run();
 }
 
 void HeadlessPlatform::endShellSession() const {

@@ -85,6 +85,7 @@ public:
     void shutdown() override {}
 
 private:
+    class ShellKeys;
     void beat();
     void press();
     // Presses, each at its own time, the keys at a time that are due by `when`.
