@@ -10,12 +10,17 @@
 #include <vector>
 
 #include "console/Console.h"
-#include "platforms/window/SdlPlatform.h"
-#include "platforms/terminal/TerminalPlatform.h"
-#include "platforms/terminal/TerminalSession.h"
-#include "game/GameIcon.h"
 #include "game/Options.h"
 #include "game/Program.h"
+// The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
+#if ZALDOR_WITH_WINDOW
+#include "game/GameIcon.h"
+#include "platforms/window/SdlPlatform.h"
+#endif
+#if ZALDOR_WITH_TERMINAL
+#include "platforms/terminal/TerminalPlatform.h"
+#include "platforms/terminal/TerminalSession.h"
+#endif
 
 namespace {
 
@@ -27,6 +32,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+#if ZALDOR_WITH_WINDOW
 std::unique_ptr<Platform> openWindow(const Options& options) {
     WindowSettings settings;
     settings.fullscreen = options.fullscreen;
@@ -39,7 +45,13 @@ std::unique_ptr<Platform> openWindow(const Options& options) {
         throw CannotPlay(error.what());
     }
 }
+#else
+std::unique_ptr<Platform> openWindow(const Options&) {
+    throw CannotPlay("the window was not built into this program");
+}
+#endif
 
+#if ZALDOR_WITH_TERMINAL
 std::unique_ptr<Platform> openTerminal(const Options& options) {
     TerminalSettings settings;
     // The terminal's own pictures (sixel, kitty) are not drawn yet: the drawings use symbols.
@@ -52,7 +64,15 @@ std::unique_ptr<Platform> openTerminal(const Options& options) {
     }
 }
 
-bool onTerminal() { return TerminalPlatform::available(); }
+// Why the terminal cannot play here; empty when it can.
+std::string whyNoTerminal() {
+    return TerminalPlatform::available() ? "" : "standard input and output are not a terminal to play in";
+}
+#else
+constexpr const char* terminalNotBuilt = "the terminal was not built into this program";
+std::unique_ptr<Platform> openTerminal(const Options&) { throw CannotPlay(terminalNotBuilt); }
+std::string whyNoTerminal() { return terminalNotBuilt; }
+#endif
 
 // The one place where the front end is chosen: the one the options name, otherwise the
 // window when a display opens, else the terminal when standard input and output are one.
@@ -68,9 +88,8 @@ std::unique_ptr<Platform> openFrontEnd(const Options& options) {
     try {
         return openWindow(options);
     } catch (const CannotPlay& noWindow) {
-        if (!onTerminal())
-            throw CannotPlay(std::string(noWindow.what()) +
-                             "; standard input and output are not a terminal to play in");
+        const std::string noTerminal = whyNoTerminal();
+        if (!noTerminal.empty()) throw CannotPlay(std::string(noWindow.what()) + "; " + noTerminal);
         return openTerminal(options);
     }
 }
