@@ -2,7 +2,9 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
+#include <variant>
 
 #include "ZaldorVersion.h"
 
@@ -10,10 +12,10 @@ namespace zaldor {
 
 namespace {
 
-template <typename Value>
-using Choices = std::array<std::pair<std::string_view, Value>, 2>;
-
 // The values of an option that takes one, as the player types them.
+template <typename Value>
+using Choices = std::span<const std::pair<std::string_view, Value>>;
+
 constexpr std::array<std::pair<std::string_view, TerminalGraphics>, 5> graphicsChoices{{
     {"auto", TerminalGraphics::Auto},
     {"symbols", TerminalGraphics::Symbols},
@@ -21,13 +23,37 @@ constexpr std::array<std::pair<std::string_view, TerminalGraphics>, 5> graphicsC
     {"kitty", TerminalGraphics::Kitty},
     {"none", TerminalGraphics::None},
 }};
-constexpr Choices<WindowScale> scaleChoices{{
+constexpr std::array<std::pair<std::string_view, WindowScale>, 2> scaleChoices{{
     {"fit", WindowScale::Fit},
     {"integer", WindowScale::Integer},
 }};
 
-template <typename List>
-std::string listOf(const List& choices) {
+// An option that sets a field of Options to one of its choices.
+template <typename Value>
+struct Pick {
+    Value Options::*field;
+    Choices<Value> choices;
+};
+
+// What an option does: answers at once (help, the version), names the front end, sets a
+// flag, or picks a value.
+using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
+                            Pick<WindowScale>>;
+
+constexpr std::array<std::pair<std::string_view, Effect>, 9> optionTable{{
+    {"--help", CommandAction::Help},
+    {"--version", CommandAction::Version},
+    {"--window", FrontEndChoice::Window},
+    {"--terminal", FrontEndChoice::Terminal},
+    {"--terminal-graphics", Pick<TerminalGraphics>{&Options::terminalGraphics, graphicsChoices}},
+    {"--fullscreen", &Options::fullscreen},
+    {"--scale", Pick<WindowScale>{&Options::scale, scaleChoices}},
+    {"--mute", &Options::mute},
+    {"--skip-title", &Options::skipTitle},
+}};
+
+template <typename Value>
+std::string listOf(Choices<Value> choices) {
     std::string out;
     for (std::size_t i = 0; i < choices.size(); ++i) {
         if (i > 0) out += i + 1 == choices.size() ? " or " : ", ";
@@ -36,9 +62,8 @@ std::string listOf(const List& choices) {
     return out;
 }
 
-template <typename List>
-auto lookUp(const List& choices, std::string_view value)
-    -> std::optional<typename List::value_type::second_type> {
+template <typename Value>
+std::optional<Value> lookUp(Choices<Value> choices, std::string_view value) {
     for (const auto& [name, result] : choices)
         if (name == value) return result;
     return std::nullopt;
@@ -52,6 +77,112 @@ CommandLine failure(std::string message) {
     line.error = std::move(message);
     return line;
 }
+
+// One long option as typed: `--name` or `--name=value`.
+struct LongOption {
+    std::string_view name;
+    std::optional<std::string_view> value;
+};
+
+LongOption splitOption(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    LongOption option{argument.substr(0, equals), std::nullopt};
+    if (equals != std::string_view::npos) option.value = argument.substr(equals + 1);
+    return option;
+}
+
+// Reads the arguments in order. Each step gives back the whole answer as soon as it is
+// known (help, the version, a mistake, the end of the options), or nothing to read on.
+class Reader {
+public:
+    explicit Reader(const std::vector<std::string_view>& arguments) : arguments_(arguments) {}
+
+    CommandLine read() {
+        while (next_ < arguments_.size())
+            if (Answer answer = step(arguments_[next_++])) return *std::move(answer);
+        return line_;
+    }
+
+private:
+    using Answer = std::optional<CommandLine>;
+
+    Answer step(std::string_view argument) {
+        if (argument == "--") return endOfOptions();
+        if (argument == "-h") return answered(CommandAction::Help);
+        if (!argument.starts_with("--")) {
+            if (argument.starts_with("-") && argument.size() > 1)
+                return failure("unknown option " + quoted(argument));
+            return failure("unexpected argument " + quoted(argument));
+        }
+        const LongOption option = splitOption(argument);
+        for (const auto& [name, effect] : optionTable)
+            if (name == option.name)
+                return std::visit([&](const auto& what) { return take(option, what); }, effect);
+        return failure("unknown option " + quoted(option.name));
+    }
+
+    Answer endOfOptions() const {
+        if (next_ < arguments_.size())
+            return failure("unexpected argument " + quoted(arguments_[next_]));
+        return line_;
+    }
+
+    Answer answered(CommandAction action) const {
+        CommandLine line = line_;
+        line.action = action;
+        return line;
+    }
+
+    static Answer takesNoValue(const LongOption& option) {
+        return failure("option " + std::string(option.name) + " takes no value");
+    }
+
+    Answer take(const LongOption& option, CommandAction action) const {
+        if (option.value) return takesNoValue(option);
+        return answered(action);
+    }
+
+    Answer take(const LongOption& option, FrontEndChoice named) {
+        if (option.value) return takesNoValue(option);
+        if (frontEndNamed_ && line_.options.frontEnd != named)
+            return failure("options --window and --terminal exclude each other");
+        frontEndNamed_ = true;
+        line_.options.frontEnd = named;
+        return std::nullopt;
+    }
+
+    Answer take(const LongOption& option, bool Options::*flag) {
+        if (option.value) return takesNoValue(option);
+        line_.options.*flag = true;
+        return std::nullopt;
+    }
+
+    // The value after '=' or as the next argument.
+    template <typename Value>
+    Answer take(const LongOption& option, const Pick<Value>& pick) {
+        const std::optional<std::string_view> value = option.value ? option.value : nextValue();
+        if (!value)
+            return failure("option " + std::string(option.name) + " needs a value: " +
+                           listOf(pick.choices));
+        const std::optional<Value> found = lookUp(pick.choices, *value);
+        if (!found)
+            return failure("bad value " + quoted(*value) + " for " + std::string(option.name) +
+                           ": " + listOf(pick.choices));
+        line_.options.*pick.field = *found;
+        return std::nullopt;
+    }
+
+    // The next argument, taken as a value unless it looks like an option.
+    std::optional<std::string_view> nextValue() {
+        if (next_ >= arguments_.size() || arguments_[next_].starts_with("-")) return std::nullopt;
+        return arguments_[next_++];
+    }
+
+    const std::vector<std::string_view>& arguments_;
+    std::size_t next_ = 0;  // the argument after the one being read
+    CommandLine line_;
+    bool frontEndNamed_ = false;
+};
 
 }  // namespace
 
@@ -87,87 +218,7 @@ std::string usageText() {
 }
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {
-    CommandLine line;
-    Options& options = line.options;
-    bool frontEndNamed = false;
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view argument = arguments[i];
-        if (argument == "--") {
-            if (i + 1 < arguments.size())
-                return failure("unexpected argument " + quoted(arguments[i + 1]));
-            break;
-        }
-        if (argument == "-h") {
-            line.action = CommandAction::Help;
-            return line;
-        }
-        if (!argument.starts_with("--")) {
-            if (argument.starts_with("-") && argument.size() > 1)
-                return failure("unknown option " + quoted(argument));
-            return failure("unexpected argument " + quoted(argument));
-        }
-
-        const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        std::optional<std::string_view> value;
-        if (equals != std::string_view::npos) value = argument.substr(equals + 1);
-
-        // An option that takes no value.
-        auto flag = [&](bool& target) -> std::optional<CommandLine> {
-            if (value) return failure("option " + std::string(name) + " takes no value");
-            target = true;
-            return std::nullopt;
-        };
-        // An option with one of a few values, after '=' or as the next argument.
-        auto choice = [&](const auto& choices, auto& target) -> std::optional<CommandLine> {
-            if (!value) {
-                if (i + 1 >= arguments.size() || arguments[i + 1].starts_with("-"))
-                    return failure("option " + std::string(name) + " needs a value: " +
-                                   listOf(choices));
-                value = arguments[++i];
-            }
-            const auto found = lookUp(choices, *value);
-            if (!found)
-                return failure("bad value " + quoted(*value) + " for " + std::string(name) +
-                               ": " + listOf(choices));
-            target = *found;
-            return std::nullopt;
-        };
-        auto frontEnd = [&](FrontEndChoice named) -> std::optional<CommandLine> {
-            if (value) return failure("option " + std::string(name) + " takes no value");
-            if (frontEndNamed && options.frontEnd != named)
-                return failure("options --window and --terminal exclude each other");
-            frontEndNamed = true;
-            options.frontEnd = named;
-            return std::nullopt;
-        };
-
-        std::optional<CommandLine> error;
-        if (name == "--help" || name == "--version") {
-            if (value) return failure("option " + std::string(name) + " takes no value");
-            line.action = name == "--help" ? CommandAction::Help : CommandAction::Version;
-            return line;
-        } else if (name == "--window") {
-            error = frontEnd(FrontEndChoice::Window);
-        } else if (name == "--terminal") {
-            error = frontEnd(FrontEndChoice::Terminal);
-        } else if (name == "--terminal-graphics") {
-            error = choice(graphicsChoices, options.terminalGraphics);
-        } else if (name == "--fullscreen") {
-            error = flag(options.fullscreen);
-        } else if (name == "--scale") {
-            error = choice(scaleChoices, options.scale);
-        } else if (name == "--mute") {
-            error = flag(options.mute);
-        } else if (name == "--skip-title") {
-            error = flag(options.skipTitle);
-        } else {
-            return failure("unknown option " + quoted(name));
-        }
-        if (error) return *error;
-    }
-    return line;
+    return Reader(arguments).read();
 }
 
 }  // namespace zaldor

@@ -97,6 +97,7 @@ TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
     } cases[] = {
         {{"--bogus"}, "unknown option '--bogus'"},
         {{"--bogus=1"}, "unknown option '--bogus'"},
+        {{"--=1"}, "unknown option '--'"},
         {{"-x"}, "unknown option '-x'"},
         {{"-hv"}, "unknown option '-hv'"},
         {{"--Window"}, "unknown option '--Window'"},
