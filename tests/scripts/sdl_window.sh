@@ -5,9 +5,11 @@
 # Also: the blinking cursor of the line editor, black bars in a window that is not 4:3,
 # idle CPU while the program waits, F11 and Alt+Enter with no window manager (the picture
 # never clipped) and under openbox (full screen and back, the picture whole each time), and
-# the message without a display. (The ways out of the window are ways_out.sh's.)
+# the message without a display. (The ways out of the window are ways_out.sh's.) Each part
+# starts the game anew, on an X server of its own:
+# parts: no_display title menu line_editor shell openbox
 #
-# usage: sdl_window.sh BUILD_DIR SOURCE_DIR
+# usage: sdl_window.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 . "$source/tests/scripts/lib/xserver.bash"
 require_x_tools "the window test"
@@ -15,25 +17,21 @@ need_built zaldor zaldor-replay
 . "$source/tests/scripts/lib/window.bash"
 
 # --- Without a display: one line on standard error, status 1. --------------------------
-timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
-status=$?
-[ "$status" = 1 ] || fail "without a display the status is $status, not 1"
-[ "$(wc -l <"$work/err")" = 1 ] && grep -qi display "$work/err" ||
-  fail "without a display standard error is not one line about the display: $(cat "$work/err")"
-echo "no display: $(cat "$work/err")"
-if [ ! -e /tmp/.X11-unix/X9999 ]; then
-  timeout 20 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$game" >"$work/out" 2>"$work/err"
+part_no_display() {
+  local status
+  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
   status=$?
-  [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] ||
-    fail "with a display that cannot be reached: status $status, $(cat "$work/err")"
-fi
-
-# --- The X server. ----------------------------------------------------------------------
-start_xvfb
-# The system's plain interpreter for "shell", which reads no start-up files of the user's.
-export SHELL=/bin/sh PS1='$ '
-unset ENV
-echo "X server on $DISPLAY"
+  [ "$status" = 1 ] || fail "without a display the status is $status, not 1"
+  [ "$(wc -l <"$work/err")" = 1 ] && grep -qi display "$work/err" ||
+    fail "without a display standard error is not one line about the display: $(cat "$work/err")"
+  echo "no display: $(cat "$work/err")"
+  if [ ! -e /tmp/.X11-unix/X9999 ]; then
+    timeout 20 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$game" >"$work/out" 2>"$work/err"
+    status=$?
+    [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] ||
+      fail "with a display that cannot be reached: status $status, $(cat "$work/err")"
+  fi
+}
 
 expect() { headless_picture "$@"; }  # NAME SCRIPT-TEXT
 # The headless picture at the first wait after SECONDS virtual seconds of the start.
@@ -103,138 +101,173 @@ start_game() {
   game_pid=$!
   find_window || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
 }
-# --- The headless pictures. ---------------------------------------------------------------
-expect title ""
-expect menu "key Enter"
-expect menu3 "key Enter
-key Down
-key Down
-key Down"
-expect play "key Enter
-key Down
-key Down
-key Down
-type s"
-expect turn "key Enter
-key Down
-key Down
-key Down
-type s
-line VEZ SIRKY"
-# The command line part typed, one more letter each time the window has been toggled.
-for typed in "VEZ S" "VEZ SI" "VEZ SIR" "VEZ SIRK"; do
-  expect "typed-${typed// /_}" "key Enter
-key Down
-key Down
-key Down
-type s
-type $typed"
-done
-# The last credit screen (320 x 200): the latest picture in that mode.
-credits_found=
-for t in $(seq 1 60); do
-  expect_at "at$t" "$t" || continue
-  if [ "$(head -c 20 "$work/at$t.ppm" | sed -n 2p)" = "320 200" ]; then
-    cp "$work/at$t.ppm" "$work/credits.ppm"
-    credits_found=$t
-  elif [ -n "$credits_found" ]; then
-    break
-  fi
-done
-[ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
-
-# --- The game. ----------------------------------------------------------------------------
-"${window_helper[@]}" first-frame - 30 >"$work/first" &
-watcher=$!
-sleep 0.5  # the watcher is up
-launched=$(date +%s%N)
-start_game
-geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = 1280x960 ] || fail "the window opens at $geometry, not 1280x960 on a 1600 x 1200 desktop"
-wait "$watcher" || fail "the window stays black"
-echo "start-up to first frame: $(awk -v a="$launched" -v b="$(cat "$work/first")" 'BEGIN {printf "%.3f", (b - a) / 1e9}') s"
-
-match credits "the last credit screen (320 x 200)" --timeout 60
-match title "the final title scene waiting for a key (640 x 480)" --timeout 60
-rss=$(awk '/VmRSS/ {print $2}' /proc/"$game_pid"/status)
-echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
-idle "the title waits for a key"
-
-xdotool windowfocus --sync "$wid"
-xdotool key --window "$wid" Return 2>/dev/null || xdotool key Return
-match menu "the main menu (640 x 350)"
-xdotool key --delay 1 Down Down Down
-match menu3 "three Downs typed at once, none lost"
-idle "the menu polls for a key"
-figures "main menu, idle" 0.3 20
-latency "main menu" Down,Up 184,120,391,200  # the items
-match menu3 "the menu after Down and Up twenty times"
-
-xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
-xdotool windowsize --sync "$wid" 1500 1000
-match menu3 "the menu in a window that is not 4:3, black bars left and right" --timeout 5
-xdotool windowsize --sync "$wid" 1280 960
-
-xdotool type --delay 20 s
-cursor=144,112,151,125  # row 9, column 19: the cell after "Co udelas ted ? "
-match play "the play screen waiting for a command" --ignore "$cursor"
-"${window_helper[@]}" blink "$wid" "$work/play.ppm" "$cursor" 255,255,255 ||
-  fail "no blinking cursor in the line editor"
-echo "ok: the line editor's cursor blinks"
-idle "the line editor waits"
-figures "command line (blinking cursor)" 0.3 20
-# A letter typed and taken back, read above the cursor's underline (and the row that its
-# smoothed edge reaches).
-latency "command line" a,BackSpace 144,112,151,122
-match play "the play screen after a letter typed and taken back" --ignore "$cursor"
-
-# F11 and Alt+Enter belong to the window and never reach the program: an Enter among
-# them would end the line. Without a window manager nothing grants full screen and the
-# window keeps its size, while SDL takes it to be the screen's: the picture fits the
-# window's real size all the same, never clipped. After each toggle a letter of the command
-# is typed: the picture that shows it was drawn after the toggle.
-xdotool type --delay 20 "VEZ"
-text_shows 'Co udelas ted \? VEZ' || fail "the line editor does not show VEZ: $(cat "$work/screen.txt")"
-after=(" S" I R K)
-toggles=(F11 F11 alt+Return alt+Return)
-typed=VEZ
-for i in 0 1 2 3; do
-  xdotool key "${toggles[$i]}"
-  xdotool type --delay 20 "${after[$i]}"
-  typed+=${after[$i]}
-  at=$((144 + 8 * ${#typed}))
-  match "typed-${typed// /_}" "$typed after ${toggles[$i]} with no window manager: the picture whole in the window" \
-    --ignore "$at,112,$((at + 7)),125" --size 1280x960
-done
-xdotool type --delay 20 "Y"
-xdotool key Return
-xdotool windowsize --sync "$wid" 1400 1050
-match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
-
-# The command interpreter's prompt (the system's plain one, prompt "$ ").
 type_line() { xdotool type --delay 20 "$1"; xdotool key Return; }
-type_line shell
-text_shows '\A\*+ Napis EXIT pro navrat do hry Kral Zaldor \*+\n\$ *$' ||
-  fail "no prompt below the banner: $(cat "$work/screen.txt")"
-figures "shell prompt" 0.5 20
-latency "shell prompt" a,BackSpace 16,14,23,22
-type_line exit
-text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
+cursor=144,112,151,125  # row 9, column 19: the cell after "Co udelas ted ? "
 
-stop_left_game
+# --- The X server and the headless pictures, once for all the parts in the window. -------
+window_ready=
+window_setup() {
+  [ -n "$window_ready" ] && return
+  window_ready=1
+  start_xvfb
+  # The system's plain interpreter for "shell", which reads no start-up files of the user's.
+  export SHELL=/bin/sh PS1='$ '
+  unset ENV
+  echo "X server on $DISPLAY"
+  local menu3=$'key Enter\nkey Down\nkey Down\nkey Down' typed
+  expect title ""
+  expect menu "key Enter"
+  expect menu3 "$menu3"
+  expect play "$menu3"$'\ntype s'
+  expect turn "$menu3"$'\ntype s\nline VEZ SIRKY'
+  # The command line part typed, one more letter each time the window has been toggled.
+  for typed in "VEZ S" "VEZ SI" "VEZ SIR" "VEZ SIRK"; do
+    expect "typed-${typed// /_}" "$menu3"$'\ntype s\ntype '"$typed"
+  done
+}
+
+# A fresh game to the main menu with its third item chosen, the window at the desktop's
+# corner (a capture needs all of the window on the screen).
+to_third_item() {
+  window_setup
+  start_game
+  xdotool windowmove --sync "$wid" 0 0
+  xdotool windowfocus --sync "$wid"
+  to_menu
+  xdotool key --delay 1 Down Down Down
+  window_shows menu3 >/dev/null || fail "the menu's third item is not chosen"
+}
+# ... and on to the play screen's command line.
+to_command_line() {
+  to_third_item
+  xdotool type --delay 20 s
+  window_shows play --ignore "$cursor" >/dev/null || fail "the play screen does not come"
+}
+
+# --- From the start to the title's last scene. ---------------------------------------------
+part_title() {
+  window_setup
+  # The last credit screen (320 x 200): the latest picture in that mode.
+  credits_found=
+  for t in $(seq 1 60); do
+    expect_at "at$t" "$t" || continue
+    if [ "$(head -c 20 "$work/at$t.ppm" | sed -n 2p)" = "320 200" ]; then
+      cp "$work/at$t.ppm" "$work/credits.ppm"
+      credits_found=$t
+    elif [ -n "$credits_found" ]; then
+      break
+    fi
+  done
+  [ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
+  "${window_helper[@]}" first-frame - 30 >"$work/first" &
+  local watcher launched geometry rss
+  watcher=$!
+  sleep 0.5  # the watcher is up
+  launched=$(date +%s%N)
+  start_game
+  geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
+  [ "$geometry" = 1280x960 ] || fail "the window opens at $geometry, not 1280x960 on a 1600 x 1200 desktop"
+  wait "$watcher" || fail "the window stays black"
+  echo "start-up to first frame: $(awk -v a="$launched" -v b="$(cat "$work/first")" 'BEGIN {printf "%.3f", (b - a) / 1e9}') s"
+
+  match credits "the last credit screen (320 x 200)" --timeout 60
+  match title "the final title scene waiting for a key (640 x 480)" --timeout 60
+  rss=$(awk '/VmRSS/ {print $2}' /proc/"$game_pid"/status)
+  echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
+  idle "the title waits for a key"
+  stop_left_game
+}
+
+# --- The main menu. -------------------------------------------------------------------------
+part_menu() {
+  window_setup
+  start_game
+  window_shows title --timeout 60 >/dev/null || fail "the title does not come to its last scene"
+  xdotool windowfocus --sync "$wid"
+  xdotool key --window "$wid" Return 2>/dev/null || xdotool key Return
+  match menu "the main menu (640 x 350)"
+  xdotool key --delay 1 Down Down Down
+  match menu3 "three Downs typed at once, none lost"
+  idle "the menu polls for a key"
+  figures "main menu, idle" 0.3 20
+  latency "main menu" Down,Up 184,120,391,200  # the items
+  match menu3 "the menu after Down and Up twenty times"
+
+  xdotool windowmove --sync "$wid" 0 0  # a capture needs all of the window on the screen
+  xdotool windowsize --sync "$wid" 1500 1000
+  match menu3 "the menu in a window that is not 4:3, black bars left and right" --timeout 5
+  stop_left_game
+}
+
+# --- The line editor, and the full screen keys without a window manager. --------------------
+part_line_editor() {
+  to_third_item
+  xdotool type --delay 20 s
+  match play "the play screen waiting for a command" --ignore "$cursor"
+  "${window_helper[@]}" blink "$wid" "$work/play.ppm" "$cursor" 255,255,255 ||
+    fail "no blinking cursor in the line editor"
+  echo "ok: the line editor's cursor blinks"
+  idle "the line editor waits"
+  figures "command line (blinking cursor)" 0.3 20
+  # A letter typed and taken back, read above the cursor's underline (and the row that its
+  # smoothed edge reaches).
+  latency "command line" a,BackSpace 144,112,151,122
+  match play "the play screen after a letter typed and taken back" --ignore "$cursor"
+
+  # F11 and Alt+Enter belong to the window and never reach the program: an Enter among
+  # them would end the line. Without a window manager nothing grants full screen and the
+  # window keeps its size, while SDL takes it to be the screen's: the picture fits the
+  # window's real size all the same, never clipped. After each toggle a letter of the
+  # command is typed: the picture that shows it was drawn after the toggle.
+  xdotool type --delay 20 "VEZ"
+  text_shows 'Co udelas ted \? VEZ' || fail "the line editor does not show VEZ: $(cat "$work/screen.txt")"
+  local after=(" S" I R K) toggles=(F11 F11 alt+Return alt+Return) typed=VEZ i at
+  for i in 0 1 2 3; do
+    xdotool key "${toggles[$i]}"
+    xdotool type --delay 20 "${after[$i]}"
+    typed+=${after[$i]}
+    at=$((144 + 8 * ${#typed}))
+    match "typed-${typed// /_}" "$typed after ${toggles[$i]} with no window manager: the picture whole in the window" \
+      --ignore "$at,112,$((at + 7)),125" --size 1280x960
+  done
+  xdotool type --delay 20 "Y"
+  xdotool key Return
+  xdotool windowsize --sync "$wid" 1400 1050
+  match turn "the next turn after VEZ SIRKY, in a window of 1400 x 1050" --ignore "$cursor" --timeout 5
+  stop_left_game
+}
+
+# --- The command interpreter's prompt (the system's plain one, prompt "$ "). ----------------
+part_shell() {
+  to_command_line
+  type_line shell
+  text_shows '\A\*+ Napis EXIT pro navrat do hry Kral Zaldor \*+\n\$ *$' ||
+    fail "no prompt below the banner: $(cat "$work/screen.txt")"
+  figures "shell prompt" 0.5 20
+  latency "shell prompt" a,BackSpace 16,14,23,22
+  type_line exit
+  text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
+  stop_left_game
+}
 
 # --- Under a window manager (openbox), full screen is granted and taken back. ------------
-start_window_manager
-"$game" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-find_window || fail "no window under openbox: $(cat "$work/game.err")"
-xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
-match title "the title's last scene in a framed window of 1280 x 960" --size 1280x960 --timeout 60
-for toggle in F11 alt+Return; do
-  xdotool key "$toggle"
-  match title "$toggle under openbox: full screen, the picture whole" --size 1600x1200
-  xdotool key "$toggle"
-  match title "$toggle again under openbox: the window of 1280 x 960 again, the picture whole" --size 1280x960
-done
+part_openbox() {
+  window_setup
+  start_window_manager
+  start_game
+  xdotool windowactivate --sync "$wid" 2>/dev/null || xdotool windowfocus --sync "$wid"
+  match title "the title's last scene in a framed window of 1280 x 960" --size 1280x960 --timeout 60
+  local toggle
+  for toggle in F11 alt+Return; do
+    xdotool key "$toggle"
+    match title "$toggle under openbox: full screen, the picture whole" --size 1600x1200
+    xdotool key "$toggle"
+    match title "$toggle again under openbox: the window of 1280 x 960 again, the picture whole" --size 1280x960
+  done
+  stop_left_game
+  kill "$wm_pid"
+  wait "$wm_pid" 2>/dev/null
+  wm_pid=
+}
 
-echo "PASS"
+run_parts
