@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # The game in a real terminal (tmux), held against the headless console's screens for the
-# same keys, and every way out of it; see terminal_pane.py.
+# same keys, and every way out of it; see terminal_pane.py. Each part is one of its runs,
+# with a tmux server of its own:
+# parts: whole_game help_death_shell no_colour no_display break signals stop_and_continue closing too_small
 #
-# usage: terminal.sh BUILD_DIR SOURCE_DIR [RUN...]
-set -uo pipefail
-build=${1:?usage: terminal.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: terminal.sh BUILD_DIR SOURCE_DIR}
-shift 2
+# usage: terminal.sh BUILD_DIR SOURCE_DIR [PART]
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 for tool in tmux python3 pgrep; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (tools/build.sh test installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || fail "$tool is missing (tools/build.sh test installs it)"
 done
-[ -x "$build/zaldor" ] || { echo "FAIL: $build/zaldor is not built"; exit 1; }
-exec /usr/bin/python3 "$source/tests/scripts/terminal_pane.py" "$build" "$source" "$@"
+need_built zaldor zaldor-replay
+runs=()
+if [ -n "$part" ]; then
+  known_part
+  runs=("${part//_/ }")
+fi
+# (Its files in the work dir, which goes at the end.)
+TMPDIR=$work /usr/bin/python3 "$source/tests/scripts/terminal_pane.py" "$build" "$source" "${runs[@]}"

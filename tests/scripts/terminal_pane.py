@@ -583,6 +583,10 @@ RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shel
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
         ("resize storm", run_resize_storm)]
 
+unknown = ONLY - {name for name, _ in RUNS}
+if unknown:
+    print("FAIL: no run named %s" % ", ".join(sorted(unknown)))
+    sys.exit(1)
 try:
     for name, run in RUNS:
         if not ONLY or name in ONLY:

@@ -46,13 +46,16 @@ script_parts() {
 # Runs the part named on the command line (the function part_NAME) or every part in turn;
 # PASS when it ends without a failure.
 run_parts() {
-  local all name
-  all=$(script_parts)
+  local name
   if [ -n "$part" ]; then
-    [[ " $all " == *" $part "* ]] || fail "$script_name has no part $part (its parts: $all)"
+    known_part
     "part_$part"
   else
-    for name in $all; do "part_$name"; done
+    for name in $(script_parts); do "part_$name"; done
   fi
   echo "PASS"
+}
+# Fails unless the part named on the command line is one of the script's.
+known_part() {
+  [[ " $(script_parts) " == *" $part "* ]] || fail "$script_name has no part $part (its parts: $(script_parts))"
 }
