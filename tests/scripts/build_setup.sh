@@ -5,13 +5,7 @@
 # codes in a log and prints nothing.
 #
 # usage: build_setup.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: build_setup.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: build_setup.sh BUILD_DIR SOURCE_DIR}
-fail() { echo "FAIL: $*"; exit 1; }
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 
 # --- Configured without the tests. -------------------------------------------------------
 cmake -S "$source" -B "$work/game" -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||

@@ -7,20 +7,13 @@
 # as the built one plays it.
 #
 # usage: package.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: package.sh BUILD_DIR SOURCE_DIR}
-source=${2:?usage: package.sh BUILD_DIR SOURCE_DIR}
-fail() { echo "FAIL: $*"; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 build=$(cd "$build" && pwd) && source=$(cd "$source" && pwd) || fail "no folder $build or $source"
 for tool in desktop-file-validate appstreamcli lintian dpkg-deb dpkg-shlibdeps cpack gzip groff; do
   command -v "$tool" >/dev/null 2>&1 ||
     fail "$tool is missing (Debian desktop-file-utils, appstream, lintian, dpkg-dev, cmake, groff-base)"
 done
-[ -x "$build/zaldor" ] || fail "$build/zaldor is not built"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+need_built zaldor
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "the build names no project version"
 

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# The replay tool's command line: bad scripts, standard input, and the end of a run.
-set -u
-build=$1
-replay=$build/zaldor-replay
-fail=0
-check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
+# The replay tool's command line: bad scripts, standard input, and the end of a run. Every
+# check is made and each that fails is named.
+#
+# usage: replay_cli.sh BUILD_DIR SOURCE_DIR
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
+need_built zaldor-replay
+# A check's pipeline is as good as its last command: a grep -q that stops early must not
+# count as the whole check failing.
+set +o pipefail
+failed=0
+check() { if ! eval "$2"; then echo "FAILED: $1"; failed=1; fi; }
 
 out=$(printf 'type a\npress x\n' | "$replay" - 2>&1); status=$?
 check "an unknown directive stops with status 2" '[ $status = 2 ]'
@@ -19,9 +24,6 @@ check "an unknown option stops with status 2" '[ $status = 2 ]'
 out=$(printf '' | "$replay" --text - 2>&1); status=$?
 check "an empty script ends waiting for input with status 3" '[ $status = 3 ]'
 check "the final screen is printed" '[[ $out == "--- end: waiting for input"* ]]'
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 
 # Bad input: what cannot be read, and bytes that a terminal would act on.
 out=$("$replay" "$work" 2>&1); status=$?
@@ -73,4 +75,4 @@ check "its memory stays within $((bound / 1000)) MB" '[ "${peak#* }" -lt $bound 
 check "each key of the line has its header" '[ "$(grep -c "^--- key" "$work/each.out")" = 3001 ]'
 check "no header is longer than 100 bytes" '! grep "^--- key" "$work/each.out" | grep -q ".\{101\}"'
 
-exit $fail
+exit $failed

@@ -7,28 +7,21 @@
 # interpreter the program's own error.
 #
 # usage: replay_shell.sh BUILD_DIR SOURCE_DIR
-set -uo pipefail
-
-build=${1:?usage: replay_shell.sh BUILD_DIR SOURCE_DIR}
-replay=$build/zaldor-replay
-
-fail() { echo "FAIL: $*"; exit 1; }
-[ -x "$replay" ] || fail "$replay is not built"
+. "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
+need_built zaldor-replay
 [ -x /bin/sh ] || fail "/bin/sh is missing"
 
-work=$(mktemp -d)
-replay_pid=
-cleanup() {
-  [ -n "$replay_pid" ] && kill "$replay_pid" 2>/dev/null
-  # Whatever a failed case left of its markers (ours alone: their arguments are unique).
-  for pid in $(pgrep -f "$marker" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
-  rm -rf "$work"
-}
 # What the cases start carries this mark: a tick loop's name, and the sleeps' seconds.
 marker=zaldor-shell-test-$$
 n=$((1000000 + $$))
 marker="($marker|sleep $n)"
-trap cleanup EXIT
+replay_pid=
+stop_cases() {
+  [ -n "$replay_pid" ] && kill "$replay_pid" 2>/dev/null
+  # Whatever a failed case left of its markers (ours alone: their arguments are unique).
+  for pid in $(pgrep -f "$marker" 2>/dev/null); do kill -9 "$pid" 2>/dev/null; done
+}
+at_exit stop_cases
 left() { pgrep -a -f "$marker"; }
 
 # The screen printed before the key of a header, up to the next header.
