@@ -7,17 +7,19 @@
 #      for a bounded time from its kept corpus; a crash, a broken property or a hang fails;
 #   3. the whole game (title, menu, the level to the victory, the farewell) and a tour of
 #      the pages, the global commands, the shell and a death replayed under valgrind from
-#      build/ (the ordinary build); a leak or an invalid access fails.
+#      build/ (the ordinary build); a leak or an invalid access fails;
+#   4. the monkey test of build/ on a seed of its own (the test suite plays a fixed one),
+#      printed first: ZALDOR_MONKEY_SEED=n plays seed n again.
 #
 # Installs the Debian packages it needs as tools/build.sh does. FUZZ_SECONDS (default 45)
-# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind") the parts run,
+# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind monkey") the parts run,
 # ASAN_BUILD_DIR, FUZZ_BUILD_DIR and BUILD_DIR the three build directories.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 fuzz_seconds=${FUZZ_SECONDS:-45}
-parts=${RELIABILITY_PARTS:-asan fuzz valgrind}
+parts=${RELIABILITY_PARTS:-asan fuzz valgrind monkey}
 jobs=$(nproc 2>/dev/null || echo 2)
 asan_dir=${ASAN_BUILD_DIR:-build-asan}
 fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
@@ -208,6 +210,21 @@ EOF
     fi
     summary+=("valgrind $script replay: no leak, no invalid access")
   done
+fi
+
+# --- 4. The monkey on a new seed ---------------------------------------------------------------
+if wants monkey; then
+  seed=${ZALDOR_MONKEY_SEED:-$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')}
+  echo "=== The monkey test on seed $seed (ZALDOR_MONKEY_SEED=$seed plays it again) ($plain_dir)"
+  if [ ! -x "$plain_dir/tests/replay_tests" ]; then
+    cmake -S . -B "$plain_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+    cmake --build "$plain_dir" -j"$jobs" --target replay_tests
+  fi
+  if ! ZALDOR_MONKEY_SEED=$seed "$plain_dir/tests/replay_tests" --gtest_filter='Monkey.*'; then
+    echo "FAILED: the monkey test on seed $seed (ZALDOR_MONKEY_SEED=$seed plays it again)" >&2
+    exit 1
+  fi
+  summary+=("monkey on seed $seed: passed")
 fi
 
 echo "=== Reliability: all passed in $(elapsed)"

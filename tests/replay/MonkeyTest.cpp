@@ -13,8 +13,9 @@
 // screen and comes back to the menu, and a run ends only by the farewell, the interrupt
 // key or the end of its keys, never by a stop of the console or an exception.
 //
-// The seed is new for every run and printed; ZALDOR_MONKEY_SEED=n plays run n again and
-// ZALDOR_MONKEY_TURNS=n asks for n turns instead of 100,000.
+// The seed is fixed, so that a red run repeats; ZALDOR_MONKEY_SEED=n plays from seed n
+// instead (tools/reliability.sh draws a new one each time) and ZALDOR_MONKEY_TURNS=n asks
+// for n turns instead of 100,000. Every failure names the seed.
 
 #include <gtest/gtest.h>
 
@@ -463,12 +464,13 @@ void playRun(std::uint64_t seed, GameState& state, Tally& tally, bool guided) {
 }
 
 TEST(Monkey, ManyRandomGamesKeepEveryRule) {
-    std::random_device device;
-    const std::uint64_t seed = envNumber("ZALDOR_MONKEY_SEED", (std::uint64_t{device()} << 32) | device());
+    const std::uint64_t seed = envNumber("ZALDOR_MONKEY_SEED", 20261225);
     const long wanted = static_cast<long>(envNumber("ZALDOR_MONKEY_TURNS", 100000));
-    std::printf("monkey seed %llu (ZALDOR_MONKEY_SEED=%llu plays this run again)\n",
-                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+    const std::string again = "monkey seed " + std::to_string(seed) + " (ZALDOR_MONKEY_SEED=" +
+                              std::to_string(seed) + " plays this run again)";
+    std::printf("%s\n", again.c_str());
     std::fflush(stdout);
+    SCOPED_TRACE(again);
 
     std::mt19937_64 seeds(seed);
     GameState state;
