@@ -44,14 +44,16 @@ part_terminal_only() {
   "$dir/zaldor" --help >"$work/help" 2>&1 && grep -q '^Usage: zaldor' "$work/help" ||
     fail "without the window, zaldor --help does not print the usage: $(cat "$work/help")"
   says_not_built "$dir" --window
-  ctest --test-dir "$dir" -N | grep -q 'script\.terminal$' || fail "without the window ctest has no terminal test"
-  ctest --test-dir "$dir" -N | grep -E 'script\.(sdl_window|sdl_shell)' && fail "without the window ctest runs window tests"
+  local tests
+  tests=$(ctest --test-dir "$dir" -N)
+  grep -q 'script\.terminal\.' <<<"$tests" || fail "without the window ctest has no terminal test"
+  grep -E 'script\.(sdl_window|sdl_shell)' <<<"$tests" && fail "without the window ctest runs window tests"
   ok "without the window: --help, --window not built in, the terminal's test in ctest and no window's"
   "$dir/tests/terminal_tests" --gtest_brief=1 >"$work/terminal_tests.out" 2>&1 ||
     fail "without the window the terminal's tests fail: $(tail -20 "$work/terminal_tests.out")"
   ok "without the window the terminal's tests pass"
   # Plain zaldor with no display: where the window would be tried first, the terminal plays.
-  bash "$source/tests/scripts/terminal.sh" "$dir" "$source" "no display" >"$work/terminal.out" 2>&1 ||
+  bash "$source/tests/scripts/terminal.sh" "$dir" "$source" no_display >"$work/terminal.out" 2>&1 ||
     fail "without the window the game does not play in the terminal: $(tail -5 "$work/terminal.out")"
   ok "without the window the game plays in the terminal"
 }
@@ -76,7 +78,6 @@ part_window_only() {
   convert "$work/menu.png" "$work/menu.ppm" || fail "no headless picture of the menu"
   "$dir/zaldor" --skip-title --mute >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  at_exit stop_left_game
   find_window || fail "without the terminal the game opens no window: $(cat "$work/game.err")"
   window_shows menu --timeout 20 >/dev/null || fail "without the terminal the window does not show the menu"
   kill -TERM "$game_pid"

@@ -2,7 +2,7 @@
 # The game in a real terminal (tmux), held against the headless console's screens for the
 # same keys, and every way out of it; see terminal_pane.py. Each part is one of its runs,
 # with a tmux server of its own:
-# parts: whole_game help_death_shell no_colour no_display break signals stop_and_continue closing too_small
+# parts: whole_game help_death_shell no_colour no_display break signals stop_and_continue closing too_small resize_storm
 #
 # usage: terminal.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -15,5 +15,5 @@ if [ -n "$part" ]; then
   known_part
   runs=("${part//_/ }")
 fi
-# (Its files in the work dir, which goes at the end.)
-TMPDIR=$work /usr/bin/python3 "$source/tests/scripts/terminal_pane.py" "$build" "$source" "${runs[@]}"
+# (Its files in the work dir, which goes at the end; the parts, to be held to its runs.)
+TMPDIR=$work TERMINAL_PARTS=$(script_parts) /usr/bin/python3 "$source/tests/scripts/terminal_pane.py" "$build" "$source" "${runs[@]}"

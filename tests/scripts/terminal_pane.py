@@ -587,6 +587,11 @@ unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
     print("FAIL: no run named %s" % ", ".join(sorted(unknown)))
     sys.exit(1)
+# ctest runs each part that terminal.sh names: a run it does not name would never be run.
+parts = os.environ.get("TERMINAL_PARTS")
+if parts is not None and sorted(parts.split()) != sorted(name.replace(" ", "_") for name, _ in RUNS):
+    print("FAIL: terminal.sh's parts (%s) are not the runs (%s)" % (parts, ", ".join(name for name, _ in RUNS)))
+    sys.exit(1)
 try:
     for name, run in RUNS:
         if not ONLY or name in ONLY:
