@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <memory>
 #include <signal.h>
 #include <sstream>
 #include <string>
@@ -29,34 +30,37 @@ bool isNumber(const char* text) {
     return true;
 }
 
+struct CloseDirectory {
+    void operator()(DIR* directory) const { closedir(directory); }
+};
+using Directory = std::unique_ptr<DIR, CloseDirectory>;
+
 // Every process that /proc lists.
 template <typename Each>
 void forEachProcess(Each each) {
-    DIR* proc = opendir("/proc");
+    const Directory proc(opendir("/proc"));
     if (!proc) return;
-    while (dirent* entry = readdir(proc)) {
+    while (dirent* entry = readdir(proc.get())) {
         if (!isNumber(entry->d_name)) continue;
         if (auto status = processStatus(static_cast<pid_t>(std::atol(entry->d_name)))) each(*status);
     }
-    closedir(proc);
 }
 
 // `pid` and the processes below it, as far as /proc names children; nothing when it cannot.
-std::optional<std::vector<pid_t>> descendants(pid_t pid) {
+std::optional<std::vector<pid_t>> listedDescendants(pid_t pid) {
     std::vector<pid_t> found{pid};
     for (std::size_t i = 0; i < found.size(); ++i) {
         const std::string tasks = "/proc/" + std::to_string(found[i]) + "/task";
-        DIR* dir = opendir(tasks.c_str());
+        const Directory dir(opendir(tasks.c_str()));
         if (!dir) continue;  // ended meanwhile
         bool known = false;
-        while (dirent* entry = readdir(dir)) {
+        while (dirent* entry = readdir(dir.get())) {
             if (!isNumber(entry->d_name)) continue;
             std::ifstream children(tasks + "/" + entry->d_name + "/children");
             if (!children) continue;
             known = true;
             for (long child = 0; children >> child;) found.push_back(static_cast<pid_t>(child));
         }
-        closedir(dir);
         if (!known && i == 0) return std::nullopt;
     }
     return found;
@@ -90,6 +94,20 @@ std::optional<ProcessStatus> processStatus(pid_t pid) {
     return parseProcessStatus(readFirstLine("/proc/" + std::to_string(pid) + "/stat"));
 }
 
+std::vector<pid_t> descendantsOf(pid_t root) {
+    std::optional<std::vector<pid_t>> found = listedDescendants(root);
+    if (!found) {
+        std::vector<ProcessStatus> all;
+        forEachProcess([&](const ProcessStatus& p) { all.push_back(p); });
+        found.emplace(1, root);
+        for (std::size_t i = 0; i < found->size(); ++i)
+            for (const ProcessStatus& process : all)
+                if (process.parent == (*found)[i]) found->push_back(process.pid);
+    }
+    found->erase(found->begin());
+    return *found;
+}
+
 std::vector<pid_t> sessionMembers(pid_t session) {
     std::vector<pid_t> members;
     forEachProcess([&](const ProcessStatus& p) {
@@ -112,7 +130,7 @@ bool waitsForInput(std::string_view waitChannel) {
 bool groupWaitsForInput(pid_t root, pid_t group) {
     if (group <= 0) return false;
     std::vector<pid_t> candidates;
-    if (auto below = descendants(root)) {
+    if (auto below = listedDescendants(root)) {
         candidates = std::move(*below);
     } else {
         forEachProcess([&](const ProcessStatus& p) {

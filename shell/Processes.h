@@ -23,6 +23,10 @@ struct ProcessStatus {
 std::optional<ProcessStatus> parseProcessStatus(std::string_view line);
 std::optional<ProcessStatus> processStatus(pid_t pid);
 
+// The processes below `root`: its children, theirs, and so on. From the children that
+// /proc lists for each, where the system keeps such lists; else from every process's parent.
+std::vector<pid_t> descendantsOf(pid_t root);
+
 // The processes (zombies aside) whose session is `session`.
 std::vector<pid_t> sessionMembers(pid_t session);
 

@@ -3,8 +3,6 @@
 #include "shell/Processes.h"
 
 #include <cerrno>
-#include <cstdlib>
-#include <dirent.h>
 #include <vector>
 #include <csignal>
 #include <cstring>
@@ -25,25 +23,6 @@ void giveForeground(int terminal, pid_t group) {
     sigprocmask(SIG_BLOCK, &block, &previous);
     tcsetpgrp(terminal, group);
     sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-// Every process below `root`, from the system's process table.
-std::vector<pid_t> descendantsOf(pid_t root) {
-    std::vector<ProcessStatus> all;
-    if (DIR* processes = opendir("/proc")) {
-        while (const dirent* entry = readdir(processes)) {
-            const auto pid = static_cast<pid_t>(std::atoi(entry->d_name));
-            if (pid <= 0) continue;
-            if (auto status = processStatus(pid)) all.push_back(*status);
-        }
-        closedir(processes);
-    }
-    std::vector<pid_t> found{root};
-    for (std::size_t i = 0; i < found.size(); ++i)
-        for (const ProcessStatus& process : all)
-            if (process.parent == found[i]) found.push_back(process.pid);
-    found.erase(found.begin());
-    return found;
 }
 
 // Ends what the interpreter left running: every process below the game that is still in

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 #include <unistd.h>
 
 #include "shell/Processes.h"
@@ -45,6 +49,44 @@ TEST(ProcessStatus, OfThisProcess) {
     EXPECT_EQ(status->group, getpgrp());
     EXPECT_EQ(status->session, getsid(0));
     EXPECT_FALSE(processStatus(-5).has_value());
+}
+
+// A child that starts a grandchild and waits for it: both are below this process, neither
+// is below the grandchild, and the walk does not leave the tree.
+TEST(Descendants, ChildrenAndTheirChildren) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            pause();
+            _exit(0);
+        }
+        [[maybe_unused]] const ssize_t n = write(ready[1], &grandchild, sizeof grandchild);
+        waitpid(grandchild, nullptr, 0);
+        _exit(0);
+    }
+    pid_t grandchild = 0;
+    ASSERT_EQ(read(ready[0], &grandchild, sizeof grandchild), static_cast<ssize_t>(sizeof grandchild));
+    const std::vector<pid_t> below = descendantsOf(getpid());
+    const std::vector<pid_t> belowChild = descendantsOf(child);
+    const std::vector<pid_t> belowGrandchild = descendantsOf(grandchild);
+    kill(grandchild, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+
+    auto has = [](const std::vector<pid_t>& list, pid_t pid) {
+        return std::find(list.begin(), list.end(), pid) != list.end();
+    };
+    EXPECT_TRUE(has(below, child));
+    EXPECT_TRUE(has(below, grandchild));
+    EXPECT_FALSE(has(below, getpid()));
+    EXPECT_FALSE(has(below, getppid()));
+    EXPECT_EQ(belowChild, std::vector<pid_t>{grandchild});
+    EXPECT_TRUE(belowGrandchild.empty());
 }
 
 TEST(WaitsForInput, TheKernelsWaitsOnAFile) {
