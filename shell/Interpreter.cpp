@@ -1,8 +1,12 @@
 #include "shell/Interpreter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "console/Console.h"
+#include "shell/PtyShell.h"
 
 namespace zaldor {
 
@@ -31,6 +35,19 @@ std::vector<std::string> interpreterCandidates() {
 }
 
 std::string chooseInterpreter() { return pickInterpreter(interpreterCandidates()); }
+
+std::string interpreterToStart() {
+    std::string path = chooseInterpreter();
+    if (path.empty()) throw ShellStartError("SHELL names no program that can be run, and /bin/sh is missing");
+    return path;
+}
+
+void interpreterCannotStart(const std::string& reason, const std::function<void()>& notice) {
+    std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", reason.c_str());
+    std::fflush(stderr);
+    if (notice) notice();
+    throw ProgramExit{70};
+}
 
 std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term) {
     std::vector<std::string> result;

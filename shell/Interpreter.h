@@ -1,6 +1,7 @@
 #pragma once
 // Which command interpreter the "shell" command starts, and the environment it gets.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,13 @@ std::vector<std::string> interpreterCandidates();
 // The interpreter to start: what SHELL names when it can be run, else /bin/sh; empty when
 // neither can.
 std::string chooseInterpreter();
+
+// The same, but throws ShellStartError when neither can be run.
+std::string interpreterToStart();
+
+// The interpreter cannot be started: the program says why on standard error, the front end
+// shows it too if it can (`notice`), and the program ends with status 70 (ProgramExit).
+[[noreturn]] void interpreterCannotStart(const std::string& reason, const std::function<void()>& notice = {});
 
 // The environment of the interpreter: the program's own with TERM set to `term` and the
 // terminal sizes of the terminal the program was started from left out.

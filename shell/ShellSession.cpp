@@ -16,12 +16,6 @@ constexpr std::size_t outputPerStep = 256 * 1024;
 // Without a descriptor that tells the interpreter's end, how often to ask.
 constexpr std::chrono::milliseconds exitCheckPeriod{10};
 
-std::string interpreterToStart() {
-    std::string path = chooseInterpreter();
-    if (path.empty()) throw ShellStartError("SHELL names no program that can be run, and /bin/sh is missing");
-    return path;
-}
-
 }  // namespace
 
 ShellSession::ShellSession(ScreenModel& screen, std::string_view terminalType)

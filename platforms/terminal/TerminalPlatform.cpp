@@ -9,6 +9,7 @@
 #include "console/Deadline.h"
 #include "console/Font.h"
 #include "shell/Interpreter.h"
+#include "shell/PtyShell.h"
 #include "console/SystemClock.h"
 #include "platforms/terminal/TerminalKeys.h"
 #include "platforms/terminal/TerminalPicture.h"
@@ -226,11 +227,11 @@ void TerminalPlatform::beep() {
 void TerminalPlatform::runShell(ScreenModel& screen) {
     screen_ = &screen;
     if (!session_) return;
-    const std::string path = chooseInterpreter();
-    if (path.empty()) {
-        std::fprintf(stderr, "zaldor: the command interpreter cannot be started: "
-                             "SHELL names no program that can be run, and /bin/sh is missing\n");
-        throw ProgramExit{70};
+    std::string path;
+    try {
+        path = interpreterToStart();
+    } catch (const ShellStartError& error) {
+        interpreterCannotStart(error.what());
     }
 
     // The interpreter gets the terminal as the game found it, below the lines the program
@@ -256,9 +257,8 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
     frame_.invalidate();
     cursorShown_ = false;
     if (end == ShellEnd::NotStarted) {
-        session_.reset();
-        std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", error.c_str());
-        throw ProgramExit{70};
+        session_.reset();  // the message below the game, on the terminal as it was
+        interpreterCannotStart(error);
     }
     checkSignals();
     if (end == ShellEnd::HungUp) throw ProgramExit{0};

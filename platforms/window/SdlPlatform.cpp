@@ -13,6 +13,7 @@
 #include "platforms/window/SdlDisplay.h"
 #include "platforms/window/SdlInput.h"
 #include "platforms/window/SdlShellLoop.h"
+#include "shell/Interpreter.h"
 #include "shell/ShellSession.h"
 
 namespace zaldor {
@@ -144,10 +145,9 @@ void SdlPlatform::runShell(ScreenModel& screen) {
 }
 
 void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {
-    KeyQueue& keys = this->keys();
-    std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", reason.c_str());
-    std::fflush(stderr);
-    if (isOpen()) {
+    interpreterCannotStart(reason, [&] {
+        if (!isOpen()) return;
+        KeyQueue& keys = this->keys();
         try {
             screen.printText("The command interpreter cannot be started:", true);
             screen.printText(reason, true);
@@ -157,8 +157,7 @@ void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {
         } catch (const ProgramExit&) {
             // The window was closed instead.
         }
-    }
-    throw ProgramExit{70};
+    });
 }
 
 }  // namespace zaldor
