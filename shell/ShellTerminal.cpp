@@ -103,14 +103,14 @@ ShellTerminal::ShellTerminal(ScreenModel& screen)
       rows_(screen.info().rows),
       columns_(screen.info().columns),
       defaultForeground_(screen.textColour()) {
-    vterm_ = vterm_new(rows_, columns_);
+    vterm_.reset(vterm_new(rows_, columns_));
     if (!vterm_) throw ConsoleError("runShell: cannot create the terminal");
-    vterm_set_utf8(vterm_, 1);
-    vterm_output_set_callback(vterm_, onOutput, this);
-    VTermState* state = vterm_obtain_state(vterm_);
+    vterm_set_utf8(vterm_.get(), 1);
+    vterm_output_set_callback(vterm_.get(), onOutput, this);
+    VTermState* state = vterm_obtain_state(vterm_.get());
     // Bold text in one of the eight dark colours shows in its bright twin, as on the PC.
     vterm_state_set_bold_highbright(state, 1);
-    vtermScreen_ = vterm_obtain_screen(vterm_);
+    vtermScreen_ = vterm_obtain_screen(vterm_.get());
     vterm_screen_set_callbacks(vtermScreen_, &screenCallbacks(), this);
     vterm_screen_set_damage_merge(vtermScreen_, VTERM_DAMAGE_SCROLL);
     vterm_screen_enable_altscreen(vtermScreen_, 1);
@@ -121,31 +121,31 @@ ShellTerminal::ShellTerminal(ScreenModel& screen)
     const int row = std::clamp(screen.cursorRow(), 1, rows_);
     const int column = std::clamp(screen.cursorColumn(), 1, columns_);
     const std::string place = "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-    vterm_input_write(vterm_, place.data(), place.size());
+    vterm_input_write(vterm_.get(), place.data(), place.size());
     vterm_screen_flush_damage(vtermScreen_);
     input_.clear();
     drawing_ = true;
 }
 
-ShellTerminal::~ShellTerminal() {
-    if (vterm_) vterm_free(vterm_);
-}
+void ShellTerminal::FreeVTerm::operator()(VTerm* vterm) const { vterm_free(vterm); }
+
+ShellTerminal::~ShellTerminal() = default;
 
 void ShellTerminal::write(std::string_view bytes) {
     if (bytes.empty()) return;
-    vterm_input_write(vterm_, bytes.data(), bytes.size());
+    vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
     vterm_screen_flush_damage(vtermScreen_);
 }
 
 int ShellTerminal::cursorRow() const {
     VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_.get()), &pos);
     return std::clamp(pos.row + 1, 1, rows_);
 }
 
 int ShellTerminal::cursorColumn() const {
     VTermPos pos{};
-    vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+    vterm_state_get_cursorpos(vterm_obtain_state(vterm_.get()), &pos);
     return std::clamp(pos.col + 1, 1, columns_);
 }
 
@@ -246,7 +246,7 @@ std::string ShellTerminal::takeInput() {
 }
 
 void ShellTerminal::sendKey(int vtermKey, int vtermModifiers) {
-    vterm_keyboard_key(vterm_, static_cast<VTermKey>(vtermKey), static_cast<VTermModifier>(vtermModifiers));
+    vterm_keyboard_key(vterm_.get(), static_cast<VTermKey>(vtermKey), static_cast<VTermModifier>(vtermModifiers));
 }
 
 void ShellTerminal::typeText(std::string_view utf8, bool alt) {

@@ -5,6 +5,7 @@
 // the bytes a terminal sends.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,7 +86,10 @@ private:
     void sendKey(int vtermKey, int vtermModifiers);
 
     ScreenModel& screen_;
-    VTerm* vterm_ = nullptr;
+    struct FreeVTerm {
+        void operator()(VTerm* vterm) const;
+    };
+    std::unique_ptr<VTerm, FreeVTerm> vterm_;
     VTermScreen* vtermScreen_ = nullptr;
     int rows_ = 0;
     int columns_ = 0;

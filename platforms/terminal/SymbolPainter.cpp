@@ -41,42 +41,46 @@ Rgb nearestIn(const CellPixels& cell, Rgb wanted) {
     return best;
 }
 
+// A handle of libchafa, let go of with `unref`.
+template <auto unref>
+struct Unref {
+    template <typename T>
+    void operator()(T* handle) const {
+        unref(handle);
+    }
+};
+using Canvas = std::unique_ptr<ChafaCanvas, Unref<chafa_canvas_unref>>;
+
 }  // namespace
 
 struct SymbolPainter::Chafa {
-    ChafaSymbolMap* symbols = nullptr;
-    ChafaCanvasConfig* config = nullptr;
+    std::unique_ptr<ChafaSymbolMap, Unref<chafa_symbol_map_unref>> symbols{chafa_symbol_map_new()};
+    std::unique_ptr<ChafaCanvasConfig, Unref<chafa_canvas_config_unref>> config{chafa_canvas_config_new()};
 };
 
-SymbolPainter::SymbolPainter(bool shapesOnly) : chafa_(new Chafa), shapesOnly_(shapesOnly) {
-    chafa_->symbols = chafa_symbol_map_new();
+SymbolPainter::SymbolPainter(bool shapesOnly) : chafa_(std::make_unique<Chafa>()), shapesOnly_(shapesOnly) {
     // A drawn cell always holds two colours at least (a cell of one is a blank), so neither
     // a blank nor a full block is offered: a thin line never vanishes into its ground.
-    chafa_symbol_map_add_by_tags(chafa_->symbols,
+    chafa_symbol_map_add_by_tags(chafa_->symbols.get(),
                                  static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT));
-    chafa_symbol_map_remove_by_tags(chafa_->symbols,
+    chafa_symbol_map_remove_by_tags(chafa_->symbols.get(),
                                     static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-    chafa_->config = chafa_canvas_config_new();
-    chafa_canvas_config_set_symbol_map(chafa_->config, chafa_->symbols);
-    chafa_canvas_config_set_canvas_mode(chafa_->config,
+    chafa_canvas_config_set_symbol_map(chafa_->config.get(), chafa_->symbols.get());
+    chafa_canvas_config_set_canvas_mode(chafa_->config.get(),
                                         shapesOnly ? CHAFA_CANVAS_MODE_FGBG : CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(chafa_->config, CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_color_extractor(chafa_->config, CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_dither_mode(chafa_->config, CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(chafa_->config, FALSE);
-    chafa_canvas_config_set_work_factor(chafa_->config, 1.0f);
-    chafa_canvas_config_set_cell_geometry(chafa_->config, cellSide, cellSide);
+    chafa_canvas_config_set_pixel_mode(chafa_->config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
+    chafa_canvas_config_set_color_extractor(chafa_->config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
+    chafa_canvas_config_set_dither_mode(chafa_->config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(chafa_->config.get(), FALSE);
+    chafa_canvas_config_set_work_factor(chafa_->config.get(), 1.0f);
+    chafa_canvas_config_set_cell_geometry(chafa_->config.get(), cellSide, cellSide);
     if (shapesOnly) {
-        chafa_canvas_config_set_fg_color(chafa_->config, 0xFFFFFF);
-        chafa_canvas_config_set_bg_color(chafa_->config, 0x000000);
+        chafa_canvas_config_set_fg_color(chafa_->config.get(), 0xFFFFFF);
+        chafa_canvas_config_set_bg_color(chafa_->config.get(), 0x000000);
     }
 }
 
-SymbolPainter::~SymbolPainter() {
-    chafa_canvas_config_unref(chafa_->config);
-    chafa_symbol_map_unref(chafa_->symbols);
-    delete chafa_;
-}
+SymbolPainter::~SymbolPainter() = default;
 
 std::vector<SymbolCell> SymbolPainter::paint(const std::vector<CellPixels>& cells) {
     std::vector<SymbolCell> out;
@@ -104,27 +108,26 @@ std::vector<SymbolCell> SymbolPainter::paint(const std::vector<CellPixels>& cell
         }
     }
 
-    chafa_canvas_config_set_geometry(chafa_->config, columns, rows);
-    ChafaCanvas* canvas = chafa_canvas_new(chafa_->config);
+    chafa_canvas_config_set_geometry(chafa_->config.get(), columns, rows);
+    const Canvas canvas(chafa_canvas_new(chafa_->config.get()));
     if (!canvas) throw std::runtime_error("cannot make a symbol canvas of " + std::to_string(columns) + " x " +
                                           std::to_string(rows) + " cells");
-    chafa_canvas_draw_all_pixels(canvas, CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.data(), width, height, width * 4);
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.data(), width, height, width * 4);
 
     out.reserve(cells.size());
     for (int i = 0; i < count; ++i) {
         const int x = i % columns, y = i / columns;
         SymbolCell symbol;
-        symbol.symbol = static_cast<char32_t>(chafa_canvas_get_char_at(canvas, x, y));
+        symbol.symbol = static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y));
         if (!shapesOnly_) {
             gint fg = 0, bg = 0;
-            chafa_canvas_get_colors_at(canvas, x, y, &fg, &bg);
+            chafa_canvas_get_colors_at(canvas.get(), x, y, &fg, &bg);
             const CellPixels& cell = cells[static_cast<std::size_t>(i)];
             symbol.foreground = nearestIn(cell, unpack(static_cast<std::uint32_t>(fg)));
             symbol.background = nearestIn(cell, unpack(static_cast<std::uint32_t>(bg)));
         }
         out.push_back(symbol);
     }
-    chafa_canvas_unref(canvas);
     return out;
 }
 

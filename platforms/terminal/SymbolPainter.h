@@ -4,6 +4,7 @@
 // colours the cell really holds, so that a drawing keeps the palette's exact colours.
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "console/ScreenModel.h"
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Chafa;
-    Chafa* chafa_;
+    std::unique_ptr<Chafa> chafa_;
     bool shapesOnly_;
 };
 

@@ -141,23 +141,23 @@ TerminalKey translate(const TermKeyKey& key) {
 TerminalKeys::TerminalKeys(const char* terminalType) {
     // The terminal's own input modes are the session's business; the decoder only reads.
     const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC;
-    termkey_ = termkey_new_abstract(terminalType && *terminalType ? terminalType : "xterm", flags);
-    if (!termkey_) termkey_ = termkey_new_abstract("xterm", flags);
+    termkey_.reset(termkey_new_abstract(terminalType && *terminalType ? terminalType : "xterm", flags));
+    if (!termkey_) termkey_.reset(termkey_new_abstract("xterm", flags));
     if (!termkey_)
         throw std::runtime_error(std::string("cannot make a key decoder for the terminal type ") +
                                  (terminalType ? terminalType : "(none)"));
-    termkey_set_canonflags(termkey_, TERMKEY_CANON_DELBS);
+    termkey_set_canonflags(termkey_.get(), TERMKEY_CANON_DELBS);
 }
 
-TerminalKeys::~TerminalKeys() {
-    if (termkey_) termkey_destroy(termkey_);
-}
+void TerminalKeys::DestroyTermKey::operator()(TermKey* termkey) const { termkey_destroy(termkey); }
 
-int TerminalKeys::pendingMilliseconds() const { return termkey_get_waittime(termkey_); }
+TerminalKeys::~TerminalKeys() = default;
+
+int TerminalKeys::pendingMilliseconds() const { return termkey_get_waittime(termkey_.get()); }
 
 void TerminalKeys::push(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t taken = termkey_push_bytes(termkey_, bytes.data(), bytes.size());
+        const std::size_t taken = termkey_push_bytes(termkey_.get(), bytes.data(), bytes.size());
         if (taken == 0 || taken == static_cast<std::size_t>(-1)) {
             // The buffer is full: what it holds is decoded by the caller's next take();
             // more than a buffer's worth at once is not typing, and the rest is dropped.
@@ -172,7 +172,8 @@ std::vector<TerminalKey> TerminalKeys::take(bool force) {
     TermKeyKey key{};
     pending_ = false;
     for (;;) {
-        const TermKeyResult result = force ? termkey_getkey_force(termkey_, &key) : termkey_getkey(termkey_, &key);
+        TermKey* const decoder = termkey_.get();
+        const TermKeyResult result = force ? termkey_getkey_force(decoder, &key) : termkey_getkey(decoder, &key);
         if (result == TERMKEY_RES_KEY) {
             keys.push_back(translate(key));
             continue;

@@ -4,6 +4,7 @@
 // a character by their PC scan codes, as the window maps them.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -47,7 +48,10 @@ public:
     int pendingMilliseconds() const;
 
 private:
-    TermKey* termkey_ = nullptr;
+    struct DestroyTermKey {
+        void operator()(TermKey* termkey) const;
+    };
+    std::unique_ptr<TermKey, DestroyTermKey> termkey_;
     bool pending_ = false;
 };
 
