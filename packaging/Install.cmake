@@ -29,7 +29,7 @@ add_dependencies(zaldor_pages zaldor_icons)
 
 # The game, and the replay tool beside it for scripted runs of the installed game.
 install(TARGETS zaldor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS zaldor-replay RUNTIME DESTINATION lib/zaldor)
+install(TARGETS zaldor-replay RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/zaldor)
 install(FILES packaging/zaldor.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PACKAGING_OUT}/io.github.zaldor.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${ZALDOR_ICON_DIR} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -37,7 +37,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 ||
   fail "cmake --install fails: $(tail -3 "$work/install.log")"
 expected="bin/zaldor
-lib/zaldor/zaldor-replay
+libexec/zaldor/zaldor-replay
 share/applications/zaldor.desktop
 share/doc/zaldor/README.md
 share/doc/zaldor/changelog.gz
@@ -91,7 +91,7 @@ echo "ok: the manual page is gzipped, without mistakes, and names every option"
 
 out=$(cd / && "$prefix/bin/zaldor" --version)
 [ "$out" = "Kral Zaldor $version" ] || fail "the installed game's --version prints '$out'"
-replays_whole_game "$prefix/lib/zaldor/zaldor-replay" "the installed replay tool"
+replays_whole_game "$prefix/libexec/zaldor/zaldor-replay" "the installed replay tool"
 
 # --- The Debian package ----------------------------------------------------------------------
 cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||
@@ -118,6 +118,8 @@ dpkg -x "$deb" "$root" || fail "dpkg -x cannot unpack the package"
 out=$(cd / && "$root/usr/games/zaldor" --version)
 [ "$out" = "Kral Zaldor $version" ] || fail "the packaged game's --version prints '$out'"
 echo "ok: the packaged game prints '$out'"
-replays_whole_game "$root/usr/lib/zaldor/zaldor-replay" "the packaged replay tool"
+[[ $page == *"/usr/libexec/zaldor/zaldor-replay"* ]] ||
+  fail "the manual page does not name the replay tool where the package puts it"
+replays_whole_game "$root/usr/libexec/zaldor/zaldor-replay" "the packaged replay tool"
 
 echo "PASS"
