@@ -23,11 +23,13 @@ web_test_packages=(chromium)
 # Node.js and npm from Debian, unless a Node.js with its own npm is there already.
 command -v node >/dev/null && command -v npm >/dev/null || web_test_packages+=(nodejs npm)
 
+# Each builds with the CMake presets of CMakePresets.json: play (and deb) and test in build/,
+# web in build-web/.
 case "$what" in
-  play) packages=("${build_packages[@]}"); testing=OFF ;;
+  play) packages=("${build_packages[@]}"); preset=play ;;
   test) packages=("${build_packages[@]}" "${test_build_packages[@]}" "${test_packages[@]}"
-                  "${web_packages[@]}" "${web_test_packages[@]}"); testing=ON ;;
-  deb) packages=("${build_packages[@]}"); testing=OFF ;;
+                  "${web_packages[@]}" "${web_test_packages[@]}"); preset=test ;;
+  deb) packages=("${build_packages[@]}"); preset=play ;;
   web) packages=("${web_packages[@]}") ;;
   web-test) packages=("${build_packages[@]}" "${web_packages[@]}" "${web_test_packages[@]}") ;;
   *) echo "usage: tools/build.sh play|test|deb|web|web-test" >&2; exit 2 ;;
@@ -38,16 +40,15 @@ install_missing_packages "${packages[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# The web page: the font converter for this machine, then the game with emscripten.
+# The web page: the font converter for this machine (where the web preset looks for it),
+# then the game with emscripten.
 build_web() {
   mkdir -p build-web-host
   if [ ! build-web-host/psf2cpp -nt tools/psf2cpp.cpp ]; then
     c++ -O2 -std=c++20 tools/psf2cpp.cpp -lz -o build-web-host/psf2cpp
   fi
-  export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's acorn
-  emcmake cmake -S . -B build-web -DZALDOR_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-    -DZALDOR_HOST_PSF2CPP="$here/build-web-host/psf2cpp" >/dev/null
-  cmake --build build-web -j"$jobs"
+  cmake --preset web >/dev/null
+  cmake --build --preset web -j"$jobs"
 }
 
 case "$what" in
@@ -58,8 +59,8 @@ case "$what" in
   web-test)
     build_web
     # The replay tool, in build/ as the test command leaves it (or built for it alone).
-    [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
-    cmake --build build -j"$jobs" --target zaldor-replay
+    [ -f build/CMakeCache.txt ] || cmake --preset play >/dev/null
+    cmake --build --preset replay -j"$jobs"
     # The browser driver from the npm registry, without a browser of its own.
     mkdir -p build-web-test
     cp tests/web/package.json build-web-test/
@@ -67,12 +68,12 @@ case "$what" in
     exec bash tests/web/web_page.sh build build-web build-web-test ;;
 esac
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING="$testing" >/dev/null
-cmake --build build -j"$jobs"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j"$jobs"
 
 case "$what" in
   play) exec ./build/zaldor ;;
-  test) ctest --test-dir build --output-on-failure -j"$jobs" --timeout 600
+  test) ctest --preset test -j"$jobs"
         exec bash "$here/tools/build.sh" web-test ;;
   deb) (cd build && cpack -G DEB >cpack.log 2>&1) || { cat build/cpack.log >&2; exit 1; }
        ls "$here"/build/zaldor_*.deb ;;

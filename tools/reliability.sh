@@ -12,8 +12,9 @@
 #      printed first: ZALDOR_MONKEY_SEED=n plays seed n again.
 #
 # Installs the Debian packages it needs as tools/build.sh does. FUZZ_SECONDS (default 45)
-# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind monkey") the parts run,
-# ASAN_BUILD_DIR, FUZZ_BUILD_DIR and BUILD_DIR the three build directories.
+# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind monkey") the parts
+# run. The first two build with the presets asan and fuzz of CMakePresets.json, whose flags
+# and directories they are; BUILD_DIR (default build) is the ordinary build's directory.
 set -euo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -21,8 +22,8 @@ cd "$here"
 fuzz_seconds=${FUZZ_SECONDS:-45}
 parts=${RELIABILITY_PARTS:-asan fuzz valgrind monkey}
 jobs=$(nproc 2>/dev/null || echo 2)
-asan_dir=${ASAN_BUILD_DIR:-build-asan}
-fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
+asan_dir=build-asan
+fuzz_dir=build-fuzz
 plain_dir=${BUILD_DIR:-build}
 
 # --- Packages --------------------------------------------------------------------------------
@@ -65,14 +66,11 @@ EOF
 # --- 1. AddressSanitizer and UndefinedBehaviorSanitizer ----------------------------------
 if wants asan; then
   echo "=== The test suite with AddressSanitizer and UndefinedBehaviorSanitizer ($asan_dir)"
-  sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
   # (The container annotations of the fuzz build below cannot be used here: the test
   # framework's library is built without them, and vectors shared with it would be
   # reported falsely.)
-  cmake -S . -B "$asan_dir" -DCMAKE_BUILD_TYPE=Sanitize -DZALDOR_WITH_BENCHMARKS=OFF \
-    "-DCMAKE_CXX_FLAGS=$sanitize -O1 -g" \
-    "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
-  cmake --build "$asan_dir" -j"$jobs"
+  cmake --preset asan >/dev/null
+  cmake --build --preset asan -j"$jobs"
   reports=$work/sanitizer
   mkdir -p "$reports"
   # Every report goes to a file of its own as well as failing its process, so that one in a
@@ -84,7 +82,7 @@ if wants asan; then
   # the sanitizers, keeps the part within a few minutes.
   export ZALDOR_MONKEY_TURNS=${ZALDOR_MONKEY_TURNS:-30000}
   status=0
-  ctest --test-dir "$asan_dir" --output-on-failure -j"$jobs" --timeout 900 || status=$?
+  ctest --preset asan -j"$jobs" || status=$?
   unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS ZALDOR_MONKEY_TURNS
   if compgen -G "$reports/*" >/dev/null; then
     echo "Sanitizer reports:"
@@ -104,16 +102,13 @@ fi
 # --- 2. Fuzzing --------------------------------------------------------------------------------
 if wants fuzz; then
   echo "=== The fuzz targets ($fuzz_dir), $fuzz_seconds s each"
-  # The standard library's vectors tell AddressSanitizer which of their bytes are in use,
-  # so that a write past the end of the framebuffer but within its capacity is caught too.
-  fuzzflags="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-  fuzzflags+=" -fsanitize-coverage-ignorelist=$here/tests/fuzz/coverage-ignore.txt -D_GLIBCXX_SANITIZE_VECTOR=1 -O2 -g"
-  CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -DCMAKE_BUILD_TYPE=Fuzz -DZALDOR_FUZZ=ON \
-    -DZALDOR_WITH_SDL=OFF -DZALDOR_WITH_BENCHMARKS=OFF \
-    "-DCMAKE_CXX_FLAGS=$fuzzflags" "-DCMAKE_EXE_LINKER_FLAGS=-fsanitize=address,undefined" >/dev/null
+  # The standard library's vectors tell AddressSanitizer which of their bytes are in use
+  # (the preset's _GLIBCXX_SANITIZE_VECTOR), so that a write past the end of the framebuffer
+  # but within its capacity is caught too.
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz -j"$jobs"
   targets=()
   for src in tests/fuzz/*Fuzz.cpp; do targets+=("$(basename "$src" .cpp)"); done
-  cmake --build "$fuzz_dir" -j"$jobs" --target "${targets[@]}"
 
   export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
   export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -160,7 +155,7 @@ fi
 if wants valgrind; then
   echo "=== The whole game and a tour under valgrind ($plain_dir)"
   if [ ! -x "$plain_dir/zaldor-replay" ]; then
-    cmake -S . -B "$plain_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --preset test -B "$plain_dir" >/dev/null
     cmake --build "$plain_dir" -j"$jobs" --target zaldor-replay
   fi
   # The whole game is the walkthrough that the tests follow too.
@@ -217,7 +212,7 @@ if wants monkey; then
   seed=${ZALDOR_MONKEY_SEED:-$(od -An -N8 -tu8 /dev/urandom | tr -d ' ')}
   echo "=== The monkey test on seed $seed (ZALDOR_MONKEY_SEED=$seed plays it again) ($plain_dir)"
   if [ ! -x "$plain_dir/tests/replay_tests" ]; then
-    cmake -S . -B "$plain_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON >/dev/null
+    cmake --preset test -B "$plain_dir" >/dev/null
     cmake --build "$plain_dir" -j"$jobs" --target replay_tests
   fi
   if ! ZALDOR_MONKEY_SEED=$seed "$plain_dir/tests/replay_tests" --gtest_filter='Monkey.*'; then
