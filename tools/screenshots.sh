@@ -9,7 +9,7 @@ build=${1:-$here/build}
 replay=$build/zaldor-replay
 docs=$here/docs
 if [ ! -x "$replay" ]; then
-  echo "no $replay: build it first (cmake --build $build --target zaldor-replay)" >&2
+  echo "no $replay: build it first (for build/: cmake --preset play && cmake --build --preset replay)" >&2
   exit 1
 fi
 mkdir -p "$docs"

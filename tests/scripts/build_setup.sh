@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# The build links what it uses and asks for no more: configured without the tests it looks
-# for neither test framework and makes no test program; the game does not link the picture
-# library that only the replay tool needs; the font converter keeps its list of missing
-# codes in a log and prints nothing.
+# The build links what it uses and asks for no more: configured without the tests (the play
+# preset, which this machine's cmake reads with the others) it looks for neither test
+# framework and makes no test program; the game does not link the picture library that only
+# the replay tool needs; the font converter keeps its list of missing codes in a log and
+# prints nothing.
 #
 # usage: build_setup.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 
-# --- Configured without the tests. -------------------------------------------------------
-cmake -S "$source" -B "$work/game" -DBUILD_TESTING=OFF >"$work/configure.log" 2>&1 ||
+# --- The presets, and the game's without the tests. --------------------------------------
+presets=$(cd "$source" && cmake --list-presets 2>&1) || fail "cmake cannot read the presets: $presets"
+for preset in play test asan fuzz web; do
+  grep -q "\"$preset\"" <<<"$presets" || fail "there is no configure preset $preset: $presets"
+done
+echo "ok: cmake reads the configure presets play, test, asan, fuzz and web"
+cmake -S "$source" --preset play -B "$work/game" >"$work/configure.log" 2>&1 ||
   fail "the game does not configure without the tests: $(tail -5 "$work/configure.log")"
 grep -iE '^(GTest|benchmark)_DIR:' "$work/game/CMakeCache.txt" &&
   fail "configured without the tests, the build still looks for a test framework"
