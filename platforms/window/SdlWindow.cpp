@@ -3,8 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "platforms/window/SdlClock.h"
@@ -66,52 +67,53 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
     }
     const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
-    window_ = SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                                   (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+    window_.reset(SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                                   size.height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                       (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
     if (!window_) {
         const std::string error = sdlError();
         SDL_Quit();
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
     }
-    SDL_SetWindowMinimumSize(window_, 320, 240);
+    SDL_SetWindowMinimumSize(window_.get(), 320, 240);
     if (settings.icon.size > 0) setIcon(settings.icon);
 
     int refresh = 60;
     SDL_DisplayMode mode;
-    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_)), &mode) == 0 &&
+    if (SDL_GetCurrentDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window_.get())), &mode) == 0 &&
         mode.refresh_rate > 0)
         refresh = mode.refresh_rate;
     refreshPeriod_ = oneSecond / refresh;
 
-    connection_ = windowSystemDescriptor(window_);
+    connection_ = windowSystemDescriptor(window_.get());
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 }
+
+void SdlWindow::DestroyWindow::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
 
 SdlWindow::~SdlWindow() { close(); }
 
 void SdlWindow::setIcon(const WindowIcon& icon) {
     // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32, 4 * icon.size,
-        SDL_PIXELFORMAT_RGBA32);
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32,
+                                           4 * icon.size, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
     if (!surface) return;  // the window simply keeps the desktop's default icon
-    SDL_SetWindowIcon(window_, surface);
-    SDL_FreeSurface(surface);
+    SDL_SetWindowIcon(window_.get(), surface.get());
 }
 
 void SdlWindow::toggleFullscreen() {
     if (!window_) return;
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 
 void SdlWindow::close() {
     if (!window_) return;
-    SDL_DestroyWindow(window_);
-    window_ = nullptr;
+    window_.reset();
     connection_ = -1;
     SDL_Quit();
 }

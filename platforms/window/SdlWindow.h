@@ -5,6 +5,7 @@
 // the display and the input do, on its handle.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -49,7 +50,7 @@ public:
 
     bool isOpen() const { return window_ != nullptr; }
     // SDL's window; null once closed.
-    SDL_Window* handle() const { return window_; }
+    SDL_Window* handle() const { return window_.get(); }
     // The display's refresh period: the picture is never shown more often.
     Nanos refreshPeriod() const { return refreshPeriod_; }
     // The file descriptor on which the window system's events arrive, -1 when unknown.
@@ -65,7 +66,10 @@ public:
 private:
     void setIcon(const WindowIcon& icon);
 
-    SDL_Window* window_ = nullptr;
+    struct DestroyWindow {
+        void operator()(SDL_Window* window) const;
+    };
+    std::unique_ptr<SDL_Window, DestroyWindow> window_;
     Nanos refreshPeriod_ = 0;
     int connection_ = -1;
     std::optional<SignalHandlers> hangUp_;  // put back once SDL has ended
