@@ -12,7 +12,9 @@ int coord(double value, const char* operation) { return roundHalfEven(value, ope
 
 }  // namespace
 
-Console::Console(Platform& platform) : platform_(platform) { platform_.attach(keys_, musicQueue_); }
+Console::Console(Platform& platform) : platform_(platform) { platform_.attach(screen_, keys_, musicQueue_); }
+
+Console::~Console() { platform_.detach(); }
 
 // --- Screen and text ------------------------------------------------------------------
 
@@ -98,7 +100,8 @@ void Console::drawTurtle(std::string_view commands) {
 // --- Keyboard --------------------------------------------------------------------------
 
 void Console::waitFor(WaitKind kind, std::optional<Nanos> deadline) {
-    platform_.present(screen_, true);
+    if (kind != WaitKind::Poll && kind != WaitKind::IdlePoll) polledAt_.reset();
+    platform_.present(true);
     platform_.waitForInput(kind, deadline);
 }
 
@@ -117,7 +120,12 @@ std::string Console::waitKey() {
 std::string Console::pollKey() {
     auto key = keys_.pop();
     if (!key) {
-        waitFor(WaitKind::Poll, std::nullopt);
+        // A poll that follows a poll with nothing drawn in between is a wait: a program
+        // that only asks again has nothing to show until a key comes.
+        const std::uint64_t drawn = screen_.generation();
+        const bool idle = polledAt_ == drawn;
+        polledAt_ = drawn;
+        waitFor(idle ? WaitKind::IdlePoll : WaitKind::Poll, std::nullopt);
         key = keys_.pop();
         if (!key) return {};
     }
@@ -178,7 +186,7 @@ std::string Console::clockText() { return formatClock(platform_.timeOfDay()); }
 
 void Console::runShell() {
     platform_.stopMusic();
-    platform_.present(screen_, true);
+    platform_.present(true);
     platform_.runShell(screen_);
     drew();
 }

@@ -4,6 +4,7 @@
 // and stands on a Platform that shows the picture and delivers keys, time and sound.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct ProgramExit {
 class Console {
 public:
     explicit Console(Platform& platform);
+    // Stops the platform's player and detaches from the platform, which holds on to the
+    // screen and the queues until then.
+    ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -80,7 +84,7 @@ public:
     static std::string formatClock(const TimeOfDay& time);
 
 private:
-    void drew() { platform_.present(screen_, false); }
+    void drew() { platform_.present(false); }
     void waitFor(WaitKind kind, std::optional<Nanos> deadline);
     KeyPress nextKey(WaitKind kind);
 
@@ -90,6 +94,9 @@ private:
     LineEditor editor_;
     MusicState music_;
     MusicQueue musicQueue_;
+    // The screen's generation when the last poll found the queue empty, unless another
+    // wait came since: a poll that finds it unchanged is an idle poll.
+    std::optional<std::uint64_t> polledAt_;
 };
 
 }  // namespace zaldor

@@ -7,9 +7,12 @@ namespace zaldor {
 void Console::delay(double seconds) {
     if (!(seconds >= 0)) throw ConsoleError("delay: " + std::to_string(seconds) + " seconds");
     const Nanos deadline = platform_.now() + static_cast<Nanos>(std::llround(seconds * 1e9));
-    platform_.present(screen_, true);
+    platform_.present(true);
     // A wait comes back early at every key press; go on waiting until the time is up.
-    while (platform_.now() < deadline) platform_.waitForInput(WaitKind::Pause, deadline);
+    while (platform_.now() < deadline) {
+        polledAt_.reset();
+        platform_.waitForInput(WaitKind::Pause, deadline);
+    }
 }
 
 }  // namespace zaldor

@@ -53,12 +53,11 @@ void MusicSequencer::takeRecord(MusicQueue& queue, MusicSpan& span) {
 MusicSpan MusicSequencer::next(std::int64_t limit) {
     MusicSpan span;
     MusicQueue* queue = queue_.load(std::memory_order_acquire);
-    if (queue) {
-        const std::uint64_t epoch = queue->epoch();
-        if (epoch != epoch_) {
-            epoch_ = epoch;
-            drop();
-        }
+    if (!queue) {
+        drop();
+    } else if (const std::uint64_t epoch = queue->epoch(); epoch != epoch_) {
+        epoch_ = epoch;
+        drop();
     }
     const std::uint32_t beeps = beepRequests_.load(std::memory_order_acquire);
     if (beeps != beepsSeen_) {

@@ -34,6 +34,10 @@ public:
 
     // The queue to play from (any thread; it stays attached).
     void attach(MusicQueue& queue) { queue_.store(&queue, std::memory_order_release); }
+    // Lets go of the queue (any thread): the record being played goes with it at the
+    // player's next step. A player on another thread may still be reading the queue until
+    // that step has begun.
+    void detach() { queue_.store(nullptr, std::memory_order_release); }
     // A warning tone of its own, before any record that follows (any thread). The records
     // wait while it sounds.
     void requestBeep() { beepRequests_.fetch_add(1, std::memory_order_acq_rel); }

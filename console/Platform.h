@@ -25,28 +25,43 @@ struct TimeOfDay {
 
 // What the program is waiting for when it asks for input.
 enum class WaitKind {
-    Key,    // waitKey
-    Poll,   // pollKey found the queue empty
-    Line,   // the line editor
-    Pause,  // pauseSeconds
+    Key,       // waitKey
+    Poll,      // pollKey found the queue empty; the program drew since its last poll
+    IdlePoll,  // pollKey found it empty again with nothing drawn since: the program only waits
+    Line,      // the line editor
+    Pause,     // pauseSeconds
 };
 
 class Platform {
 public:
     virtual ~Platform() = default;
 
-    // Called once, by the console's constructor, before any other call: the key queue that
-    // every key press goes into and the music queue that the tone output plays from. Both
-    // outlive every later call. A platform that needs to act on them overrides attached().
-    void attach(KeyQueue& keys, MusicQueue& music) {
+    // Called once, by the console's constructor, before any other call: the screen to show,
+    // the key queue that every key press goes into and the music queue that the tone output
+    // plays from. A platform that needs to act on them overrides attached().
+    void attach(const ScreenModel& screen, KeyQueue& keys, MusicQueue& music) {
+        screen_ = &screen;
         keys_ = &keys;
         music_ = &music;
         attached();
     }
+    // Called by the console's destructor, while the screen and the queues still exist: the
+    // player stops at once and lets go of the music queue (a player on a thread of its own
+    // has stopped reading it when this returns), and the platform lets go of all three.
+    // What the platform does by itself afterwards (its threads, its event handlers,
+    // shutdown()) reaches none of them; the calls that the console makes need it attached.
+    void detach() {
+        if (!isAttached()) return;
+        detaching();
+        screen_ = nullptr;
+        keys_ = nullptr;
+        music_ = nullptr;
+    }
 
-    // Show the picture. `waiting` is true just before the program waits for input; during
-    // long drawing it is false and the platform shows the picture as often as it sees fit.
-    virtual void present(const ScreenModel& screen, bool waiting) = 0;
+    // Show the attached screen. `waiting` is true just before the program waits for input;
+    // during long drawing it is false and the platform shows the picture as often as it
+    // sees fit.
+    virtual void present(bool waiting) = 0;
     // Sleep until an input event or the deadline (no deadline: until an event), pushing
     // every key press into the attached key queue.
     virtual void waitForInput(WaitKind kind, std::optional<Nanos> deadline) = 0;
@@ -59,7 +74,7 @@ public:
     // (console/MusicPlayer.h: samples into a float buffer, on its audio thread), one without
     // only times them with a MusicSequencer (console/MusicSequencer.h). startMusic starts
     // the queue (MusicQueue::start) and wakes the player; the player stops using the queue
-    // before shutdown() returns, since the queue goes with the console.
+    // before shutdown() or detach() returns, whichever comes first.
     virtual void startMusic() = 0;
     // Sleep until the player has taken a record, gone idle or the deadline passed.
     virtual void waitForMusic() = 0;
@@ -80,11 +95,16 @@ public:
 
 protected:
     virtual void attached() {}
+    // Stops what plays from the music queue or reads the screen and the key queue on the
+    // platform's own; the default has nothing that does.
+    virtual void detaching() {}
     bool isAttached() const { return keys_ != nullptr; }
+    const ScreenModel& screen() const { return *screen_; }
     KeyQueue& keys() { return *keys_; }
     MusicQueue& music() { return *music_; }
 
 private:
+    const ScreenModel* screen_ = nullptr;
     KeyQueue* keys_ = nullptr;
     MusicQueue* music_ = nullptr;
 };

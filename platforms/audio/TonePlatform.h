@@ -22,6 +22,8 @@ protected:
     void openTones(bool openDevice);
     // The player stops using the music queue; for shutdown(). The tone calls do nothing after.
     void closeTones();
+    // The console goes with its music queue: the tone output closes.
+    void detaching() override { closeTones(); }
     // True when the tones only take their time: the output is open and nothing is heard.
     bool tonesSilent() const;
     // Waiting for the music is waiting too: the front end shows its picture and takes keys

@@ -63,14 +63,18 @@ HeadlessPlatform::HeadlessPlatform(KeySchedule& schedule, TimeOfDay start)
 
 void HeadlessPlatform::attached() { player_.attach(music()); }
 
+void HeadlessPlatform::detaching() {
+    player_.detach();
+    player_.advance(0);  // the record being played goes now, not when the clock moves on
+}
+
 void HeadlessPlatform::beat() {
     heartbeat_.store(std::chrono::duration_cast<std::chrono::nanoseconds>(
                          std::chrono::steady_clock::now().time_since_epoch())
                          .count());
 }
 
-void HeadlessPlatform::present(const ScreenModel& screen, bool waiting) {
-    screen_ = &screen;
+void HeadlessPlatform::present(bool waiting) {
     // While the program draws, a key whose time has come goes into the queue at once; before
     // a wait, the wait itself presses it.
     if (!waiting) pressDueKeys(clock_);
@@ -78,7 +82,7 @@ void HeadlessPlatform::present(const ScreenModel& screen, bool waiting) {
 
 void HeadlessPlatform::press() {
     KeyQueue& keys = this->keys();
-    if (beforeKey_ && screen_) beforeKey_(next_, *screen_);
+    if (beforeKey_ && isAttached()) beforeKey_(next_, screen());
     const ScheduledKey scheduled = *schedule_->next();
     schedule_->take();
     ++next_;
@@ -188,7 +192,6 @@ void HeadlessPlatform::beep() { log(clock_, "beep"); }
 
 void HeadlessPlatform::runShell(ScreenModel& screen) {
     ++shellRuns_;
-    screen_ = &screen;
     std::optional<ShellSession> session;
     try {
         session.emplace(screen);

@@ -64,7 +64,6 @@ public:
 
     std::size_t keysPressed() const { return next_; }
     bool scheduleDone() const { return !schedule_->next(); }
-    const ScreenModel* lastScreen() const { return screen_; }
     // Real steady-clock nanoseconds of the last wait, for a watchdog in another thread.
     const std::atomic<std::int64_t>& heartbeat() const { return heartbeat_; }
     int shellRuns() const { return shellRuns_; }
@@ -73,7 +72,7 @@ public:
     void endShellSession() const;
 
     // Platform.
-    void present(const ScreenModel& screen, bool waiting) override;
+    void present(bool waiting) override;
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override { return clock_; }
     TimeOfDay timeOfDay() override;
@@ -92,6 +91,7 @@ private:
     void pressDueKeys(Nanos when);
     Nanos dueTime(const ScheduledKey& key) const;
     void attached() override;
+    void detaching() override;
     void log(Nanos at, const std::string& what);
 
     std::unique_ptr<KeySchedule> ownSchedule_;
@@ -100,7 +100,6 @@ private:
     Nanos lastPress_ = 0;
     Nanos clock_ = 0;
     TimeOfDay start_;
-    const ScreenModel* screen_ = nullptr;
     std::function<void(std::size_t, const ScreenModel&)> beforeKey_;
     std::function<void(const std::string&)> sound_;
     std::atomic<std::int64_t> heartbeat_{0};

@@ -25,8 +25,8 @@ constexpr Nanos millisecond = 1'000'000;
 constexpr Nanos framePeriod = 1'000'000'000 / 60;
 // While the program draws, the terminal's input is read at most this often.
 constexpr Nanos readPeriod = 2 * millisecond;
-// The longest that pollKey waits with an empty queue; the menu that polls then sleeps in
-// the terminal's input almost all the time.
+// The longest that pollKey waits with an empty queue while the program draws between its
+// polls; an idle poll sleeps in the terminal's input until a key comes.
 constexpr Nanos pollWait = 100 * millisecond;
 
 int timeoutUntil(Nanos now, Nanos when) {
@@ -104,27 +104,29 @@ void TerminalPlatform::readInput(int timeoutMs) {
 // --- The picture ------------------------------------------------------------------------
 
 bool TerminalPlatform::frameNeeded(bool cursor) const {
-    if (!screen_) return false;
-    if (!frame_.valid() || pictured_ != screen_->generation() || cursor != cursorShown_) return true;
-    return cursor && cursorAt_ != std::pair{screen_->cursorRow(), screen_->cursorColumn()};
+    if (!isAttached()) return false;
+    const ScreenModel& screen = this->screen();
+    if (!frame_.valid() || pictured_ != screen.generation() || cursor != cursorShown_) return true;
+    return cursor && cursorAt_ != std::pair{screen.cursorRow(), screen.cursorColumn()};
 }
 
 void TerminalPlatform::showFrame(bool cursor) {
-    if (!screen_ || !session_) return;
-    if (pictured_ != screen_->generation()) {
-        picture_->update(*screen_);
-        pictured_ = screen_->generation();
+    if (!isAttached() || !session_) return;
+    const ScreenModel& screen = this->screen();
+    if (pictured_ != screen.generation()) {
+        picture_->update(screen);
+        pictured_ = screen.generation();
     }
     if (session_->size().columns < picture_->columns() || session_->size().rows < picture_->rows()) waitForRoom();
 
     std::optional<std::pair<int, int>> at;
-    if (cursor) at = std::pair{screen_->cursorRow() - 1, (screen_->cursorColumn() - 1) * picture_->cellColumns()};
+    if (cursor) at = std::pair{screen.cursorRow() - 1, (screen.cursorColumn() - 1) * picture_->cellColumns()};
     std::string out = frame_.frame(*picture_, session_->size(), at);
     if (bellPending_) out += '\a';
     bellPending_ = false;
     if (!out.empty()) session_->write(out);
     cursorShown_ = cursor;
-    cursorAt_ = {screen_->cursorRow(), screen_->cursorColumn()};
+    cursorAt_ = {screen.cursorRow(), screen.cursorColumn()};
     lastFrame_ = now();
 }
 
@@ -150,8 +152,7 @@ void TerminalPlatform::waitForRoom() {
     frame_.invalidate();
 }
 
-void TerminalPlatform::present(const ScreenModel& screen, bool waiting) {
-    screen_ = &screen;
+void TerminalPlatform::present(bool waiting) {
     checkSignals();
     // Before a wait the wait itself shows the picture (with the line editor's cursor when
     // it is the line editor that waits).
@@ -167,14 +168,8 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
     const std::uint64_t pressesAtStart = queue.pressCount();
     const bool line = kind == WaitKind::Line;
     std::optional<Nanos> end = deadline;
-    // A poll that follows a poll with nothing drawn between sleeps until a key comes: the
-    // program only asks again. Otherwise it waits a little, for whatever it draws next.
-    if (kind == WaitKind::Poll) {
-        const std::optional<std::uint64_t> drawn = screen_ ? std::optional(screen_->generation()) : std::nullopt;
-        const bool repeated = drawn && lastPollDrawn_ == drawn;
-        lastPollDrawn_ = drawn;
-        if (!repeated) earliest(end, now() + pollWait);
-    }
+    // A poll waits a little, for whatever the program draws next.
+    if (kind == WaitKind::Poll) earliest(end, now() + pollWait);
 
     // Each round shows the picture if it is due, then sleeps in the terminal's input
     // until a key, a signal, the next allowed frame or the end of the wait.
@@ -218,14 +213,13 @@ void TerminalPlatform::beep() {
     TonePlatform::beep();
     if (tonesSilent()) {
         bellPending_ = true;
-        if (screen_ && !frameNeeded(false)) showFrame(cursorShown_);
+        if (isAttached() && !frameNeeded(false)) showFrame(cursorShown_);
     }
 }
 
 // --- The command interpreter ------------------------------------------------------------
 
 void TerminalPlatform::runShell(ScreenModel& screen) {
-    screen_ = &screen;
     if (!session_) return;
     std::string path;
     try {

@@ -32,7 +32,7 @@ public:
     // True when the game can play in the terminal it was started from.
     static bool available();
 
-    void present(const ScreenModel& screen, bool waiting) override;
+    void present(bool waiting) override;
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override;
     TimeOfDay timeOfDay() override;
@@ -59,7 +59,6 @@ private:
     std::unique_ptr<TerminalPicture> picture_;
     TerminalFrame frame_;
 
-    const ScreenModel* screen_ = nullptr;
     std::optional<std::uint64_t> pictured_;  // the screen generation the picture was made from
     bool cursorShown_ = false;
     std::pair<int, int> cursorAt_{-1, -1};
@@ -67,7 +66,6 @@ private:
     Nanos lastRead_ = 0;
     Nanos pendingSince_ = 0;  // when the decoder began to hold back an unfinished sequence
     bool bellPending_ = false;
-    std::optional<std::uint64_t> lastPollDrawn_;  // the screen generation at the last poll
 };
 
 }  // namespace zaldor

@@ -9,12 +9,15 @@ namespace zaldor {
 
 void WebPlatform::attached() { tones_.emplace(music(), static_cast<ToneSink&>(*this), now()); }
 
+// The page's audio plays what was sent to it on its own; only the scheduler reads the queue.
+void WebPlatform::detaching() { tones_.reset(); }
+
 void WebPlatform::show() {
-    if (!screen_) return;
-    if (picture_.update(*screen_))
+    if (!isAttached()) return;
+    if (picture_.update(screen()))
         browser::showPicture(picture_.rgba().data(), picture_.width(), picture_.height());
     std::optional<CursorMark> cursor;
-    if (cursor_) cursor = WebPicture::cursorOf(*screen_);
+    if (cursor_) cursor = WebPicture::cursorOf(screen());
     if (!cursorKnown_ || cursor != cursorShown_) {
         browser::showCursor(cursor ? &*cursor : nullptr);
         cursorShown_ = cursor;
@@ -22,10 +25,9 @@ void WebPlatform::show() {
     }
 }
 
-void WebPlatform::present(const ScreenModel& screen, bool) {
+void WebPlatform::present(bool) {
     // The browser shows the canvas only when the program sleeps; until then the picture
-    // is only noted, and put on the canvas before the next sleep.
-    screen_ = &screen;
+    // waits, and is put on the canvas before the next sleep.
     tones_->advance(now());
 }
 
@@ -69,7 +71,6 @@ void WebPlatform::stopMusic() { tones_->stop(now()); }
 
 void WebPlatform::runShell(ScreenModel& screen) {
     const ShellNotice notice(screen);
-    screen_ = &screen;
     keys().clear();
     show();
     browser::waiting(static_cast<int>(WaitKind::Key));
@@ -77,7 +78,7 @@ void WebPlatform::runShell(ScreenModel& screen) {
 }
 
 void WebPlatform::shutdown() {
-    tones_->stop(now());
+    if (tones_) tones_->stop(now());
     cursor_ = false;
     show();
     ended_ = true;

@@ -16,7 +16,7 @@ public:
     WebPlatform() = default;
 
     // Platform.
-    void present(const ScreenModel& screen, bool waiting) override;
+    void present(bool waiting) override;
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override { return browser::now(); }
     TimeOfDay timeOfDay() override { return browser::localTime(); }
@@ -29,6 +29,7 @@ public:
 
 private:
     void attached() override;
+    void detaching() override;
     // Shows what changed, then sleeps until a key, the next change of the music, or the
     // deadline, whichever comes first.
     void sleepUntil(std::optional<Nanos> deadline);
@@ -48,7 +49,6 @@ private:
     void cancelRun() override { browser::cancelRun(); }
 
     std::optional<ToneScheduler> tones_;
-    const ScreenModel* screen_ = nullptr;
     WebPicture picture_;
     bool cursor_ = false;  // the line editor waits: its cursor shows
     std::optional<CursorMark> cursorShown_;

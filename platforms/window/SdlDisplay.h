@@ -28,8 +28,8 @@ public:
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-    // The screen to show from now on; it must outlive every later call.
-    void setScreen(const ScreenModel& screen) { screen_ = &screen; }
+    // The screen to show from now on (null: none, black); it must outlive every later call.
+    void setScreen(const ScreenModel* screen) { screen_ = screen; }
     // The window was resized, shown again or uncovered: all of it is drawn next time, at
     // the size the window system gives it.
     void windowChanged() { windowChanged_ = true; }

@@ -27,6 +27,7 @@ public:
 
     // The queue that key presses go into; before it is given, none are handled.
     void attach(KeyQueue& keys) { keys_ = &keys; }
+    void detach() { keys_ = nullptr; }
     // From now on typed keys go to this interpreter's terminal (null: to the key queue).
     void routeTo(ShellSession* shell) { shell_ = shell; }
 

@@ -23,8 +23,8 @@ namespace {
 // The longest that pollKey waits for a key when the queue is empty and the program drew
 // since its last poll (a loop that polls and draws keeps its pace)...
 constexpr Nanos pollWait = 2 * oneMillisecond;
-// ...and when it drew nothing since: the program waits, and sleeps until an input event or
-// something due, at the latest after this long.
+// ...and in an idle poll: the program waits, and sleeps until an input event or something
+// due, at the latest after this long.
 constexpr Nanos idlePollWait = 250 * oneMillisecond;
 // The terminal type that the command interpreter is told; its terminal speaks it.
 constexpr const char* shellTerminalType = "xterm";
@@ -40,7 +40,16 @@ SdlPlatform::SdlPlatform(const WindowSettings& settings)
 
 SdlPlatform::~SdlPlatform() { shutdown(); }
 
-void SdlPlatform::attached() { input_->attach(keys()); }
+void SdlPlatform::attached() {
+    display_->setScreen(&screen());
+    input_->attach(keys());
+}
+
+void SdlPlatform::detaching() {
+    TonePlatform::detaching();
+    input_->detach();
+    display_->setScreen(nullptr);
+}
 
 void SdlPlatform::shutdown() {
     closeTones();
@@ -56,9 +65,7 @@ TimeOfDay SdlPlatform::timeOfDay() { return localTimeOfDay(); }
 
 // --- The picture and the waits ------------------------------------------------------------
 
-void SdlPlatform::present(const ScreenModel& screen, bool waiting) {
-    screen_ = &screen;
-    display_->setScreen(screen);
+void SdlPlatform::present(bool waiting) {
     if (!isOpen()) return;
     // Before a wait the wait itself shows the picture (with the line editor's cursor when
     // it is the line editor that waits).
@@ -77,16 +84,8 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     if (line && !lastWaitWasLine_) display_->restartBlink(t);
     lastWaitWasLine_ = line;
     std::optional<Nanos> end = deadline;
-    if (kind == WaitKind::Poll) {
-        // A poll that follows a poll with nothing drawn in between is a wait.
-        const std::optional<std::uint64_t> generation =
-            screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
-        const Nanos bound = generation == lastPollGeneration_ ? idlePollWait : pollWait;
-        lastPollGeneration_ = generation;
-        earliest(end, t + bound);
-    } else {
-        lastPollGeneration_.reset();
-    }
+    if (kind == WaitKind::Poll) earliest(end, t + pollWait);
+    if (kind == WaitKind::IdlePoll) earliest(end, t + idlePollWait);
 
     // Each round handles the events already fetched, shows the picture if it is due and
     // sleeps until the next event, the next blink or the end of the wait.
@@ -123,8 +122,6 @@ void SdlPlatform::beforeMusicWait() {
 // --- The command interpreter ------------------------------------------------------------
 
 void SdlPlatform::runShell(ScreenModel& screen) {
-    screen_ = &screen;
-    display_->setScreen(screen);
     if (!isOpen()) return;  // the window is gone: nowhere to run it
 
     // The terminal covers the mode's text grid and starts at the console's cursor, below

@@ -26,7 +26,7 @@ public:
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
     // Platform.
-    void present(const ScreenModel& screen, bool waiting) override;
+    void present(bool waiting) override;
     void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override;
     Nanos now() override;
     TimeOfDay timeOfDay() override;
@@ -36,6 +36,7 @@ public:
 private:
     void attached() override;
     void beforeMusicWait() override;
+    void detaching() override;
     bool isOpen() const { return window_ && window_->isOpen(); }
     // The command interpreter cannot be started: says so on the screen and on standard
     // error, waits for a key and ends the program.
@@ -45,9 +46,7 @@ private:
     std::unique_ptr<SdlDisplay> display_;
     std::unique_ptr<SdlInput> input_;
 
-    const ScreenModel* screen_ = nullptr;
     bool lastWaitWasLine_ = false;
-    std::optional<std::uint64_t> lastPollGeneration_;  // the screen at the last poll
 };
 
 }  // namespace zaldor

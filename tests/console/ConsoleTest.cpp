@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "console/Console.h"
 #include "platforms/headless/HeadlessPlatform.h"
 
@@ -101,6 +106,49 @@ TEST(KeyReads, PollMovesTheVirtualClockToTheNextKey) {
     Console console(platform);
     EXPECT_EQ(console.pollKey(), "s");
     EXPECT_EQ(platform.now(), 7 * second);
+}
+
+// The headless console that notes what each wait for input was for.
+class WaitsNoted : public HeadlessPlatform {
+public:
+    using HeadlessPlatform::HeadlessPlatform;
+    std::vector<WaitKind> waits;
+    void waitForInput(WaitKind kind, std::optional<Nanos> deadline) override {
+        waits.push_back(kind);
+        HeadlessPlatform::waitForInput(kind, deadline);
+    }
+};
+
+// A poll that follows a poll with nothing drawn in between is an idle poll; drawing (the
+// cursor counts), or any other wait, makes the next poll an ordinary one again. A poll that
+// finds a key waits for nothing and changes nothing.
+TEST(KeyReads, APollAfterAPollWithNothingDrawnIsIdle) {
+    using W = WaitKind;
+    WaitsNoted platform(std::vector<ScheduledKey>(30, at(0, KeyPress::character('k'))));
+    Console console(platform);
+    const std::vector<std::pair<std::function<void()>, std::vector<W>>> steps = {
+        {[&] { console.pollKey(); }, {W::Poll}},
+        {[&] { console.pollKey(); }, {W::IdlePoll}},
+        {[&] { console.pollKey(); }, {W::IdlePoll}},
+        {[&] { console.printText("x", false); console.pollKey(); }, {W::Poll}},
+        {[&] { console.pollKey(); }, {W::IdlePoll}},
+        {[&] { console.waitKey(); console.pollKey(); }, {W::Key, W::Poll}},
+        {[&] { console.pauseSeconds(1); console.keys().clear(); console.pollKey(); }, {W::Pause, W::Poll}},
+        {[&] { console.delay(0.5); console.keys().clear(); console.pollKey(); }, {W::Pause, W::Pause, W::Poll}},
+        {[&] { console.pollKey(); }, {W::IdlePoll}},
+        {[&] { console.locate(2, 2); console.pollKey(); }, {W::Poll}},  // the cursor moved
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        platform.waits.clear();
+        steps[i].first();
+        EXPECT_EQ(platform.waits, steps[i].second) << "step " << i;
+    }
+    // A key already queued is taken without a wait and leaves the next poll idle.
+    platform.waits.clear();
+    console.keys().push(KeyPress::character('z'));
+    EXPECT_EQ(console.pollKey(), "z");
+    console.pollKey();
+    EXPECT_EQ(platform.waits, std::vector<W>{W::IdlePoll});
 }
 
 TEST(ScheduledKeys, AKeyAtItsTimeComesThenEvenWithKeysQueued) {

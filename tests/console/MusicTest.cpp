@@ -274,6 +274,39 @@ TEST(PlayMusic, BackgroundReturnsAtOnceAndTheSecondCopyFollowsTheFirst) {
     EXPECT_TRUE(p.console.musicQueue().playerIdle());
 }
 
+// The music queue goes with the console: a tune still playing then ends with it, nothing
+// more is played from the queue that went, and the next console on the same platform plays
+// its own tune from its first note.
+TEST(PlayMusic, ATuneStillPlayingWhenTheConsoleGoesEndsWithIt) {
+    HeadlessPlatform platform;
+    std::vector<std::string> log;
+    platform.onSound([&](const std::string& line) { log.push_back(line); });
+    {
+        Console console(platform);
+        console.playMusic(tune1);
+        platform.advanceTo(tickTime(300));
+    }
+    const std::size_t heard = log.size();
+    ASSERT_GT(heard, 1u);
+    ASSERT_LT(heard, tune1Records.size());
+    platform.advanceTo(tickTime(300 + totalTicks(tune1Records)));
+    EXPECT_EQ(log.size(), heard);
+
+    log.clear();
+    const Nanos start = platform.now();
+    Console next(platform);
+    next.playMusic(tune1);
+    platform.finishMusic();
+    std::vector<std::string> expected;
+    std::int64_t at = 0;
+    for (const MusicEntry& r : tune1Records) {
+        const std::string line = Played::line(at, r);  // from a start at 0
+        expected.push_back(std::to_string((start + tickTime(at)) / 1'000'000) + line.substr(line.find(' ')));
+        at += r.ticks;
+    }
+    EXPECT_EQ(log, expected);
+}
+
 TEST(PlayMusic, ABackgroundStringBeyondTheQueueReturnsWithItsLast38Queued) {
     Played p;
     p.console.playMusic(tune1);

@@ -136,10 +136,11 @@ TEST(ToneScheduler, TheProgramSeesThePlayerAsOnTheHeadlessConsole) {
                              "L2 C O5 C"}) {
         SCOPED_TRACE(text);
         Fixture f;
+        ScreenModel screen;
         KeyQueue keys;
         MusicQueue headlessQueue;
         HeadlessPlatform headless;
-        headless.attach(keys, headlessQueue);
+        headless.attach(screen, keys, headlessQueue);
         const std::vector<MusicEntry> records = tune(text);
         f.push(records);
         for (const MusicEntry& r : records) ASSERT_TRUE(headlessQueue.tryPush(r));
