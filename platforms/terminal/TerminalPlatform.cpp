@@ -11,6 +11,7 @@
 #include "shell/Interpreter.h"
 #include "shell/PtyShell.h"
 #include "console/SystemClock.h"
+#include "console/TextCursor.h"
 #include "platforms/terminal/TerminalKeys.h"
 #include "platforms/terminal/TerminalPicture.h"
 #include "platforms/terminal/TerminalSession.h"
@@ -119,8 +120,10 @@ void TerminalPlatform::showFrame(bool cursor) {
     }
     if (session_->size().columns < picture_->columns() || session_->size().rows < picture_->rows()) waitForRoom();
 
+    // The terminal's own cursor stands in the line editor's cursor cell.
     std::optional<std::pair<int, int>> at;
-    if (cursor) at = std::pair{screen.cursorRow() - 1, (screen.cursorColumn() - 1) * picture_->cellColumns()};
+    if (const auto mark = cursor ? textCursorOf(screen) : std::nullopt)
+        at = std::pair{mark->row, mark->column * picture_->cellColumns()};
     std::string out = frame_.frame(*picture_, session_->size(), at);
     if (bellPending_) out += '\a';
     bellPending_ = false;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "console/TextCursor.h"
+
 namespace zaldor {
 
 bool WebPicture::update(const ScreenModel& screen) {
@@ -36,17 +38,9 @@ bool WebPicture::update(const ScreenModel& screen) {
 }
 
 std::optional<CursorMark> WebPicture::cursorOf(const ScreenModel& screen) {
-    const ModeInfo& info = screen.info();
-    if (screen.cursorRow() < 1 || screen.cursorRow() > info.rows || screen.cursorColumn() < 1 ||
-        screen.cursorColumn() > info.columns)
-        return std::nullopt;
-    CursorMark mark;
-    mark.height = info.cellHeight >= 14 ? 2 : 1;
-    mark.width = info.cellWidth;
-    mark.x = (screen.cursorColumn() - 1) * info.cellWidth;
-    mark.y = screen.cursorRow() * info.cellHeight - mark.height;
-    mark.colour = screen.rgb(screen.textColour());
-    return mark;
+    const std::optional<TextCursor> cursor = textCursorOf(screen);
+    if (!cursor) return std::nullopt;
+    return CursorMark{cursor->x, cursor->y, cursor->width, cursor->height, screen.rgb(cursor->colour)};
 }
 
 }  // namespace zaldor

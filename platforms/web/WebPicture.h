@@ -10,8 +10,8 @@
 
 namespace zaldor {
 
-// Where the line editor's cursor stands, in mode pixels: an underline across the bottom
-// of the cell, in the text colour.
+// The line editor's cursor (console/TextCursor.h) as the page draws it over the canvas:
+// its underline in mode pixels and its colour.
 struct CursorMark {
     int x = 0;
     int y = 0;
@@ -31,7 +31,7 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
-    // The cursor of the screen's text cursor; nothing when it stands off the screen.
+    // The line editor's cursor on `screen`; nothing when the text cursor stands off it.
     static std::optional<CursorMark> cursorOf(const ScreenModel& screen);
 
 private:

@@ -1,0 +1,30 @@
+#include "console/TextCursor.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace zaldor {
+
+std::optional<TextCursor> textCursorOf(const ScreenModel& screen) {
+    const ModeInfo& info = screen.info();
+    if (screen.cursorRow() < 1 || screen.cursorRow() > info.rows || screen.cursorColumn() < 1 ||
+        screen.cursorColumn() > info.columns)
+        return std::nullopt;
+    TextCursor cursor;
+    cursor.row = screen.cursorRow() - 1;
+    cursor.column = screen.cursorColumn() - 1;
+    cursor.height = info.cellHeight >= 14 ? 2 : 1;
+    cursor.width = info.cellWidth;
+    cursor.x = cursor.column * info.cellWidth;
+    cursor.y = (cursor.row + 1) * info.cellHeight - cursor.height;
+    cursor.colour = screen.textColour();
+    return cursor;
+}
+
+void drawTextCursor(const TextCursor& cursor, std::vector<std::uint8_t>& pixels, int width) {
+    for (int y = cursor.y; y < cursor.y + cursor.height; ++y)
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + cursor.x, cursor.width,
+                    static_cast<std::uint8_t>(cursor.colour));
+}
+
+}  // namespace zaldor
