@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "console/TextCursor.h"
 #include "platforms/window/ChangedAreas.h"
 #include "platforms/window/SdlClock.h"
 #include "platforms/window/SdlWindowSystem.h"
@@ -29,8 +30,7 @@ SdlDisplay::SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPer
 SdlDisplay::~SdlDisplay() { release(); }
 
 void SdlDisplay::release() {
-    if (canvas_) SDL_FreeSurface(canvas_);
-    canvas_ = nullptr;
+    canvas_.reset();
     window_ = nullptr;
 }
 
@@ -80,116 +80,121 @@ void SdlDisplay::show(bool cursor) {
     const Nanos started = monotonicNanos();
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (!surface) return;
-    // The picture fits the window as the window system has it, which is smaller than SDL's
-    // surface when a request for full screen went ungranted (no window manager).
-    if (windowChanged_ || !shownValid_) systemSize_ = windowSystemSize(window_);
-    PixelSize output{surface->w, surface->h};
-    if (systemSize_)
-        output = {std::min(output.width, systemSize_->width), std::min(output.height, systemSize_->height)};
-
-    // The picture to show: the screen, and the line editor's cursor on it.
-    bool full = windowChanged_ || !shownValid_;
-    PixelSize mode{};
-    PaletteColours palette{};
-    palette.fill(0xFF000000u);
-    // The mode's pixels to show: the screen's own, or a copy with the cursor drawn on it.
-    const std::uint8_t* picture = nullptr;
+    const PixelSize output = outputSize(*surface);
     cursorShown_ = cursor;
-    if (screen_ && screen_->width() > 0 && screen_->height() > 0) {
-        const ScreenModel& screen = *screen_;
-        const ModeInfo& info = screen.info();
-        mode = {info.width, info.height};
-        palette = paletteOf(screen);
-        picture = screen.pixels().data();
-        if (cursor && screen.cursorRow() >= 1 && screen.cursorRow() <= info.rows &&
-            screen.cursorColumn() >= 1 && screen.cursorColumn() <= info.columns) {
-            composed_ = screen.pixels();
-            picture = composed_.data();
-            // An underline in the text colour across the bottom of the cursor cell.
-            const int thickness = info.cellHeight >= 14 ? 2 : 1;
-            const int left = (screen.cursorColumn() - 1) * info.cellWidth;
-            const int bottom = screen.cursorRow() * info.cellHeight;
-            for (int y = bottom - thickness; y < bottom; ++y)
-                std::fill_n(composed_.begin() + static_cast<std::ptrdiff_t>(y) * info.width + left,
-                            info.cellWidth, static_cast<std::uint8_t>(screen.textColour()));
-        }
-    }
-    if (scaler_.configure(mode.width, mode.height, output.width, output.height)) full = true;
-    if (mode != shownMode_ || palette != shownPalette_) full = true;
+    const Frame frame = frameToShow(cursor);
 
-    // The window pixels to draw: all of them, or only those that the changed mode pixels
-    // reach.
-    std::vector<PixelRect> areas;
+    bool full = windowChanged_ || !shownValid_;
+    if (scaler_.configure(frame.mode.width, frame.mode.height, output.width, output.height)) full = true;
+    if (frame.mode != shownMode_ || frame.palette != shownPalette_) full = true;
+
     std::vector<PixelRect> changedModeAreas;
-    if (full) {
-        areas.push_back(PixelRect{0, 0, output.width, output.height});
-    } else if (picture) {
-        changedModeAreas = changedAreas(shownPixels_.data(), picture, mode.width, mode.height);
-        for (const PixelRect& changed : changedModeAreas) {
-            const PixelRect area = scaler_.affected(changed.x, changed.y, changed.x + changed.width - 1,
-                                                    changed.y + changed.height - 1);
-            if (area.width > 0 && area.height > 0) areas.push_back(area);
-        }
-    }
-
-    if (!picture) {
+    if (!frame.pixels) {
         // Nothing drawn yet: a black window.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(window_);
-    } else if (!areas.empty()) {
-        const Uint32 format = surface->format->format;
-        const bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
-        if (!direct && (!canvas_ || canvas_->w != output.width || canvas_->h != output.height)) {
-            // Another pixel format: scaled into a surface of our own, converted by SDL.
-            if (canvas_) SDL_FreeSurface(canvas_);
-            canvas_ = SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (canvas_) SDL_SetSurfaceBlendMode(canvas_, SDL_BLENDMODE_NONE);
-        }
-        SDL_Surface* target = direct ? surface : canvas_;
-        std::vector<SDL_Rect> rects;
-        if (target) {
-            if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
-            auto* pixels = static_cast<std::uint32_t*>(target->pixels);
-            const int pitch = target->pitch / 4;
-            for (const PixelRect& area : areas) {
-                scaler_.scale(picture, palette, area,
-                              pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
-                rects.push_back(SDL_Rect{area.x, area.y, area.width, area.height});
-            }
-            if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
-            if (!direct) {
-                for (SDL_Rect rect : rects) {
-                    SDL_Rect source = rect;
-                    SDL_BlitSurface(canvas_, &source, surface, &rect);
-                }
-            }
-        }
-        if (full)
-            SDL_UpdateWindowSurface(window_);
-        else if (!rects.empty())
-            SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    } else if (full) {
+        draw(*surface, output, frame, {PixelRect{0, 0, output.width, output.height}}, true);
+    } else {
+        changedModeAreas = changedAreas(shownPixels_.data(), frame.pixels, frame.mode.width, frame.mode.height);
+        const std::vector<PixelRect> areas = windowAreas(changedModeAreas);
+        if (!areas.empty()) draw(*surface, output, frame, areas, false);
     }
+    noteShown(frame, full, changedModeAreas);
+    lastShown_ = monotonicNanos();
+    showCost_ = lastShown_ - started;
+}
 
-    // What the window shows now: all of the picture, or the changed areas copied in.
-    const std::size_t size = static_cast<std::size_t>(mode.width) * static_cast<std::size_t>(mode.height);
-    if (!picture) {
+PixelSize SdlDisplay::outputSize(const SDL_Surface& surface) {
+    // Smaller than SDL's surface when a request for full screen went ungranted (no window
+    // manager).
+    if (windowChanged_ || !shownValid_) systemSize_ = windowSystemSize(window_);
+    PixelSize output{surface.w, surface.h};
+    if (systemSize_)
+        output = {std::min(output.width, systemSize_->width), std::min(output.height, systemSize_->height)};
+    return output;
+}
+
+SdlDisplay::Frame SdlDisplay::frameToShow(bool cursor) {
+    Frame frame;
+    frame.palette.fill(0xFF000000u);
+    if (!screen_ || screen_->width() <= 0 || screen_->height() <= 0) return frame;
+    const ScreenModel& screen = *screen_;
+    frame.mode = {screen.info().width, screen.info().height};
+    frame.palette = paletteOf(screen);
+    frame.pixels = screen.pixels().data();
+    if (const auto mark = cursor ? textCursorOf(screen) : std::nullopt) {
+        composed_ = screen.pixels();
+        drawTextCursor(*mark, composed_, frame.mode.width);
+        frame.pixels = composed_.data();
+    }
+    return frame;
+}
+
+std::vector<PixelRect> SdlDisplay::windowAreas(const std::vector<PixelRect>& changedModeAreas) const {
+    std::vector<PixelRect> areas;
+    for (const PixelRect& changed : changedModeAreas) {
+        const PixelRect area =
+            scaler_.affected(changed.x, changed.y, changed.x + changed.width - 1, changed.y + changed.height - 1);
+        if (area.width > 0 && area.height > 0) areas.push_back(area);
+    }
+    return areas;
+}
+
+SDL_Surface* SdlDisplay::scaleTarget(SDL_Surface& surface, PixelSize output) {
+    const Uint32 format = surface.format->format;
+    if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) return &surface;
+    if (!canvas_ || canvas_->w != output.width || canvas_->h != output.height) {
+        canvas_.reset(SDL_CreateRGBSurfaceWithFormat(0, output.width, output.height, 32, SDL_PIXELFORMAT_ARGB8888));
+        if (canvas_) SDL_SetSurfaceBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
+    }
+    return canvas_.get();
+}
+
+void SdlDisplay::draw(SDL_Surface& surface, PixelSize output, const Frame& frame,
+                      const std::vector<PixelRect>& areas, bool full) {
+    std::vector<SDL_Rect> rects;
+    if (SDL_Surface* target = scaleTarget(surface, output)) {
+        if (SDL_MUSTLOCK(target)) SDL_LockSurface(target);
+        auto* pixels = static_cast<std::uint32_t*>(target->pixels);
+        const int pitch = target->pitch / 4;
+        for (const PixelRect& area : areas) {
+            scaler_.scale(frame.pixels, frame.palette, area,
+                          pixels + static_cast<std::ptrdiff_t>(area.y) * pitch + area.x, pitch);
+            rects.push_back(SDL_Rect{area.x, area.y, area.width, area.height});
+        }
+        if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+        if (target != &surface) {
+            for (SDL_Rect rect : rects) {
+                SDL_Rect source = rect;
+                SDL_BlitSurface(target, &source, &surface, &rect);
+            }
+        }
+    }
+    if (full)
+        SDL_UpdateWindowSurface(window_);
+    else if (!rects.empty())
+        SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+}
+
+void SdlDisplay::noteShown(const Frame& frame, bool full, const std::vector<PixelRect>& changedModeAreas) {
+    const std::size_t size = static_cast<std::size_t>(frame.mode.width) * static_cast<std::size_t>(frame.mode.height);
+    if (!frame.pixels) {
         shownPixels_.clear();
     } else if (full || shownPixels_.size() != size) {
-        shownPixels_.assign(picture, picture + size);
+        shownPixels_.assign(frame.pixels, frame.pixels + size);
     } else {
         for (const PixelRect& changed : changedModeAreas)
             for (int y = changed.y; y < changed.y + changed.height; ++y) {
-                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * mode.width + changed.x;
-                std::copy_n(picture + at, changed.width, shownPixels_.begin() + at);
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * frame.mode.width + changed.x;
+                std::copy_n(frame.pixels + at, changed.width, shownPixels_.begin() + at);
             }
     }
-    shownMode_ = mode;
-    shownPalette_ = palette;
+    shownMode_ = frame.mode;
+    shownPalette_ = frame.palette;
     shownValid_ = true;
     windowChanged_ = false;
     shownGeneration_ = screen_ ? std::optional<std::uint64_t>(screen_->generation()) : std::nullopt;
-    lastShown_ = monotonicNanos();
-    showCost_ = lastShown_ - started;
     changedSince_.reset();
     everShown_ = true;
 }

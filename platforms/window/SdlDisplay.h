@@ -12,6 +12,7 @@
 #include "console/Platform.h"
 #include "console/ScreenModel.h"
 #include "platforms/window/PictureScaler.h"
+#include "platforms/window/SdlHandles.h"
 #include "platforms/window/SdlGeometry.h"
 
 struct SDL_Window;
@@ -58,11 +59,34 @@ public:
     void release();
 
 private:
+    // A picture to show: the mode's palette indices (null: nothing drawn yet, black) and
+    // their colours.
+    struct Frame {
+        PixelSize mode;
+        PaletteColours palette;
+        const std::uint8_t* pixels = nullptr;
+    };
+
     bool needsShowing(bool cursor) const;
     static PaletteColours paletteOf(const ScreenModel& screen);
+    // The part of the window's surface that the window system shows.
+    PixelSize outputSize(const SDL_Surface& surface);
+    // The screen, with the line editor's cursor drawn on a copy of it when asked.
+    Frame frameToShow(bool cursor);
+    // The window pixels that the changed mode pixels reach.
+    std::vector<PixelRect> windowAreas(const std::vector<PixelRect>& changedModeAreas) const;
+    // Scales the areas of the frame into the window and puts them on the screen.
+    void draw(SDL_Surface& surface, PixelSize output, const Frame& frame, const std::vector<PixelRect>& areas,
+              bool full);
+    // Where the scaler writes: the window's surface when its pixels are 32-bit RGB,
+    // otherwise a surface of our own of the output's size that SDL converts (null if
+    // none could be made).
+    SDL_Surface* scaleTarget(SDL_Surface& surface, PixelSize output);
+    // What the window shows now: all of the frame, or the changed areas copied in.
+    void noteShown(const Frame& frame, bool full, const std::vector<PixelRect>& changedModeAreas);
 
     SDL_Window* window_;
-    SDL_Surface* canvas_ = nullptr;  // for a window whose pixels are not 32-bit RGB
+    SdlSurface canvas_;  // for a window whose pixels are not 32-bit RGB
     PictureScaler scaler_;
     Nanos refreshPeriod_;
     Nanos drawingPeriod_;  // how often the picture is shown while the program draws

@@ -67,8 +67,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
     }
     const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
-    window_.reset(SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                                   size.height,
+    window_.reset(SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   size.width, size.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
     if (!window_) {
@@ -91,16 +91,13 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     SDL_StartTextInput();
 }
 
-void SdlWindow::DestroyWindow::operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
-
 SdlWindow::~SdlWindow() { close(); }
 
 void SdlWindow::setIcon(const WindowIcon& icon) {
     // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.
-    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32,
-                                           4 * icon.size, SDL_PIXELFORMAT_RGBA32),
-        SDL_FreeSurface);
+    const SdlSurface surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(icon.rgba), icon.size, icon.size, 32, 4 * icon.size,
+        SDL_PIXELFORMAT_RGBA32));
     if (!surface) return;  // the window simply keeps the desktop's default icon
     SDL_SetWindowIcon(window_.get(), surface.get());
 }

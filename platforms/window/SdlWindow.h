@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "console/Platform.h"
+#include "platforms/window/SdlHandles.h"
 #include "shell/Signals.h"
 
 struct SDL_Window;
@@ -66,10 +67,7 @@ public:
 private:
     void setIcon(const WindowIcon& icon);
 
-    struct DestroyWindow {
-        void operator()(SDL_Window* window) const;
-    };
-    std::unique_ptr<SDL_Window, DestroyWindow> window_;
+    SdlWindowHandle window_;
     Nanos refreshPeriod_ = 0;
     int connection_ = -1;
     std::optional<SignalHandlers> hangUp_;  // put back once SDL has ended
