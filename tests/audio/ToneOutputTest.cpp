@@ -11,14 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "console/Console.h"
+#include "console/SystemClock.h"
 #include "platforms/headless/HeadlessPlatform.h"
 #include "platforms/audio/DeviceOrSilence.h"
+#include "platforms/audio/TonePlatform.h"
 #include "tests/console/SoundAnalysis.h"
 
 namespace zaldor {
@@ -44,16 +47,23 @@ private:
     std::unique_ptr<DeviceOrSilence> audio_;
 };
 
-// The voluntary context switches (the times it went to sleep) of this process's threads
-// whose name begins with `prefix`.
-long threadSleeps(const std::string& prefix) {
-    long total = 0;
+// The /proc folders of this process's threads whose name begins with `prefix`.
+std::vector<std::filesystem::path> threadsNamed(const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::ifstream comm(task.path() / "comm");
         std::string name;
         std::getline(comm, name);
-        if (name.rfind(prefix, 0) != 0) continue;
-        std::ifstream status(task.path() / "status");
+        if (name.rfind(prefix, 0) == 0) found.push_back(task.path());
+    }
+    return found;
+}
+
+// The voluntary context switches (the times it went to sleep) of those threads.
+long threadSleeps(const std::string& prefix) {
+    long total = 0;
+    for (const std::filesystem::path& task : threadsNamed(prefix)) {
+        std::ifstream status(task / "status");
         for (std::string line; std::getline(status, line);)
             if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
     }
@@ -274,6 +284,40 @@ TEST(LostDevice, TheSilentTimerPlaysOnAndItIsSaidOnce) {
     EXPECT_LT(first, (4 * 148 - 18 - 1) * tick + 1.0);
     EXPECT_GE(second, (148 - 18 - 1) * tick - 0.03);
     EXPECT_LT(second, (148 - 18 - 1) * tick + 1.0);
+}
+
+// The window's and the terminal's tone output without their picture and keys; muted, so
+// that the silent timer's thread plays.
+class TonesOnly : public TonePlatform {
+public:
+    TonesOnly() { openTones(false); }
+    void present(bool) override {}
+    void waitForInput(WaitKind, std::optional<Nanos>) override {}
+    Nanos now() override { return steadyNanos(); }
+    TimeOfDay timeOfDay() override { return {}; }
+    void runShell(ScreenModel&) override {}
+    void shutdown() override { closeTones(); }
+    bool tonesOpen() const { return tonesSilent(); }
+
+private:
+    void beforeMusicWait() override {}
+};
+
+// The console's end closes the tone output, so that the player's thread no longer reads the
+// music queue that goes with the console.
+TEST(ConsoleEnd, ATunePlayingWhenTheConsoleGoesStopsWithItsThread) {
+    TonesOnly platform;
+    {
+        Console console(platform);
+        console.playMusic("MB T120 L1 C D E F");  // eight seconds in the background
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!console.musicQueue().current() && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(console.musicQueue().current()) << "the timer took the first note";
+        ASSERT_EQ(threadsNamed("zaldor-timer").size(), 1u);
+    }
+    EXPECT_FALSE(platform.tonesOpen());
+    EXPECT_EQ(threadsNamed("zaldor-timer").size(), 0u);
 }
 
 }  // namespace
