@@ -82,6 +82,8 @@ part_session() {
   for _ in $(seq 100); do pgrep -s "$sh" -f '^sleep 30$' >/dev/null && break; sleep 0.1; done
   pgrep -s "$sh" -f '^sleep 30$' >/dev/null || fail "the foreground job does not start"
   xdotool key ctrl+c
+  for _ in $(seq 50); do pgrep -s "$sh" -f '^sleep 30$' >/dev/null || break; sleep 0.1; done
+  pgrep -s "$sh" -f '^sleep 30$' >/dev/null && fail "Ctrl+C does not end the foreground job"
   type_line 'echo AFTER$((1+1))'
   screen_shows "the output after Ctrl+C ended the foreground job" '^AFTER2$' 5
   grep -q NOT2 "$work/screen.txt" && fail "Ctrl+C did not stop the command list"

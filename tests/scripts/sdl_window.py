@@ -6,7 +6,7 @@ window's close button as a window manager would.
   sdl_window.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--size WxH] [--timeout S]
                 [--save FILE]
   sdl_window.py blink WID EXPECTED.ppm X0,Y0,X1,Y1 R,G,B
-  sdl_window.py first-frame - TIMEOUT
+  sdl_window.py first-frame - TIMEOUT [READY-FILE]
   sdl_window.py drawn WID TIMEOUT
   sdl_window.py close WID
 
@@ -202,11 +202,15 @@ def main(argv):
 
     if command == "first-frame":
         # Started before the game: waits for its window, then for anything but black in
-        # it, and prints when that was (CLOCK_REALTIME nanoseconds).
+        # it, and prints when that was (CLOCK_REALTIME nanoseconds). READY-FILE is made
+        # once it watches, so that the game is started no sooner.
         timeout = float(argv[3])
         deadline = time.monotonic() + timeout
         root = d.screen().root
         window = None
+        root.query_tree()
+        if len(argv) > 4:
+            open(argv[4], "w").close()
         while window is None and time.monotonic() < deadline:
             for child in root.query_tree().children:
                 try:

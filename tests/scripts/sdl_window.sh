@@ -159,10 +159,11 @@ part_title() {
     fi
   done
   [ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
-  "${window_helper[@]}" first-frame - 30 >"$work/first" &
+  "${window_helper[@]}" first-frame - 30 "$work/watching" >"$work/first" &
   local watcher launched geometry rss
   watcher=$!
-  sleep 0.5  # the watcher is up
+  for _ in $(seq 100); do [ -e "$work/watching" ] && break; sleep 0.1; done
+  [ -e "$work/watching" ] || fail "the first frame's watcher does not start"
   launched=$(date +%s%N)
   start_game
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
