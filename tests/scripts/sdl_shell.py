@@ -4,11 +4,14 @@ cell of the 640 x 350 mode whose lit pixels are exactly a glyph of the console f
 that character, a cell without lit pixels a blank, anything else a middle dot.
 
   sdl_shell.py text WID [--colours]
-  sdl_shell.py wait WID REGEX [--timeout S] [--colours]
+  sdl_shell.py wait WID REGEX [--timeout S] [--colours] [--ready FILE] [--when FILE]
 
 `wait` captures until the screen text matches REGEX (Python, multi-line) and prints the
 screen it matched; after the timeout it prints the last screen and fails. With --colours
 each row is followed by the palette index of each cell's lit pixels (hex, '.' for none).
+--ready makes FILE once it is about to capture, --when writes to FILE when the capture that
+matched was taken (CLOCK_REALTIME nanoseconds), so that a time measured to it leaves out the
+reading.
 """
 
 import gzip
@@ -97,20 +100,30 @@ def main(argv):
         pattern, rest = re.compile(rest[0], re.M), rest[1:]
     elif command != "text":
         raise SystemExit(__doc__)
-    timeout, with_colours = 10.0, False
+    timeout, with_colours, ready, when = 10.0, False, None, None
     while rest:
         if rest[0] == "--timeout":
             timeout, rest = float(rest[1]), rest[2:]
         elif rest[0] == "--colours":
             with_colours, rest = True, rest[1:]
+        elif rest[0] == "--ready":
+            ready, rest = rest[1], rest[2:]
+        elif rest[0] == "--when":
+            when, rest = rest[1], rest[2:]
         else:
             raise SystemExit(f"unknown option {rest[0]}")
     glyphs = load_glyphs(FONT)
     _, window = window_of(wid)
+    if ready:
+        open(ready, "w").close()
     deadline = time.monotonic() + timeout
     while True:
+        taken = time.time_ns()
         screen = read_screen(Capture(window), glyphs, with_colours)
         if pattern is None or pattern.search(screen):
+            if when:
+                with open(when, "w") as f:
+                    f.write("%d\n" % taken)
             print(screen)
             return 0
         if time.monotonic() >= deadline:

@@ -124,13 +124,24 @@ $headless_rows"
   # The way back while a job left in the background keeps printing.
   type_line shell
   screen_shows "the banner and the prompt before the ticking job" "\\A$banner\\n\\\$ *\$"
+  # Timed to the capture that shows the play screen, by a reader that watches already when
+  # the line is typed: on a loaded machine reading a capture takes long, starting a reader
+  # longer.
+  rm -f "$work/reading" "$work/back"
+  "${text_reader[@]}" wait "$wid" 'Co udelas ted \? ' --timeout 20 --ready "$work/reading" --when "$work/back" \
+    >"$work/screen.txt" &
+  local reader=$! started back
+  for _ in $(seq 100); do [ -e "$work/reading" ] && break; sleep 0.1; done
+  [ -e "$work/reading" ] || fail "the window's reader does not start"
   type_line '(while :; do echo tick; sleep 0.05; done) & exit'
   started=$(date +%s%N)
-  screen_shows "the play screen again while the left-over job prints" 'Co udelas ted \? ' 10
-  back=$((($(date +%s%N) - started) / 1000000))
-  echo "back in the game $back ms after the exit was typed (reading the window included)"
-  # The game comes back about half a second after the interpreter's end; reading the window
-  # takes its time besides.
+  wait "$reader" || fail "the window does not show the play screen again while the left-over job prints; it shows:
+$(cat "$work/screen.txt")"
+  ok "the window shows the play screen again while the left-over job prints"
+  back=$((($(cat "$work/back") - started) / 1000000))
+  echo "back in the game $back ms after the exit was typed (to the capture that shows it)"
+  # The game comes back about half a second after the interpreter's end; the capture that
+  # sees it comes up to one reading later.
   [ "$back" -lt 1500 ] || fail "the game comes back only $back ms after exit"
   # Nothing started in the interpreter's session runs on, a job that ignores the hang-up neither.
   type_line shell
