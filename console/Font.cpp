@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "console/Cp437.h"
+#include "console/Printable.h"
 
 namespace zaldor {
 
@@ -43,40 +44,13 @@ std::vector<std::uint8_t> textToCp437(std::string_view utf8) {
     std::vector<std::uint8_t> codes;
     std::size_t i = 0;
     while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int length = 0;
-        char32_t point = 0;
-        if (lead < 0x80) {
-            length = 1;
-            point = lead;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            point = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            point = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            point = lead & 0x07;
-        } else {
-            ++i;  // a stray continuation byte or an invalid lead
+        const auto decoded = decodeUtf8(utf8.substr(i));
+        if (!decoded) {
+            ++i;  // a stray continuation byte, an invalid lead, an overlong form
             continue;
         }
-        bool valid = i + static_cast<std::size_t>(length) <= utf8.size();
-        for (int k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xC0) != 0x80)
-                valid = false;
-            else
-                point = (point << 6) | (next & 0x3F);
-        }
-        // Overlong forms would sneak control characters past the check below.
-        constexpr char32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (!valid || point < smallest[length] || point > 0x10FFFF) {
-            ++i;
-            continue;
-        }
-        i += static_cast<std::size_t>(length);
+        const auto [point, length] = *decoded;
+        i += length;
         // Codes below 32 stand for the keys Enter, Tab, Escape... and are never typed as text.
         if (point < 0x20) continue;
         const int code = unicodeToCp437(point);

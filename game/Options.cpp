@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "ZaldorVersion.h"
+#include "console/Printable.h"
 
 namespace zaldor {
 
@@ -69,7 +70,9 @@ std::optional<Value> lookUp(Choices<Value> choices, std::string_view value) {
     return std::nullopt;
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// An argument as a message shows it: escaped and cut, so that the rest of the message
+// follows.
+std::string quoted(std::string_view text) { return "'" + printable(text, 60) + "'"; }
 
 CommandLine failure(std::string message) {
     CommandLine line;

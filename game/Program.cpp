@@ -1,7 +1,9 @@
 #include "game/Program.h"
 
 #include <exception>
+#include <new>
 
+#include "console/Printable.h"
 #include "engine/GameState.h"
 #include "game/Menu.h"
 #include "game/Title.h"
@@ -20,9 +22,18 @@ ProgramEnd runToEnd(const std::function<void()>& run) {
         return {};
     } catch (const ProgramExit& exit) {
         return {exit.status, std::nullopt};
+    } catch (const std::bad_alloc&) {
+        return {70, "out of memory"};
     } catch (const std::exception& error) {
         return {70, error.what()};
     }
+}
+
+int runMain(std::string_view program, const std::function<int()>& main) {
+    int status = 0;
+    const ProgramEnd end = runToEnd([&] { status = main(); });
+    if (end.error) printMessage(program, *end.error);
+    return end.status != 0 ? end.status : status;
 }
 
 }  // namespace zaldor

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "console/Console.h"
 
@@ -26,8 +27,14 @@ struct ProgramEnd {
 };
 
 // Runs `run` and maps its end: a return is status 0, a ProgramExit its status, and any
-// other error (out of memory too) status 70 with the error's message. Anything thrown that
-// is not a std::exception goes on.
+// other error status 70 with the error's message ("out of memory" when memory ran out).
+// Anything thrown that is not a std::exception goes on.
 ProgramEnd runToEnd(const std::function<void()>& run);
+
+// A program's whole `main` under the same mapping, so that nothing it does before or
+// after the game (reading its command line or its input, opening or giving back its front
+// end) ends it by an abort: the status `main` returns, or the end's status for what
+// escapes it, an error said on standard error first as "PROGRAM: MESSAGE".
+int runMain(std::string_view program, const std::function<int()>& main);
 
 }  // namespace zaldor

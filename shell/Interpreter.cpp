@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "console/Console.h"
+#include "console/Printable.h"
 #include "shell/PtyShell.h"
 
 namespace zaldor {
@@ -43,8 +44,7 @@ std::string interpreterToStart() {
 }
 
 void interpreterCannotStart(const std::string& reason, const std::function<void()>& notice) {
-    std::fprintf(stderr, "zaldor: the command interpreter cannot be started: %s\n", reason.c_str());
-    std::fflush(stderr);
+    printMessage("zaldor", "the command interpreter cannot be started: " + reason);
     if (notice) notice();
     throw ProgramExit{70};
 }

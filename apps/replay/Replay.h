@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Printable.h"
 
 namespace zaldor {
 
@@ -54,11 +55,23 @@ struct Script {
     std::vector<ScriptKey> keys() const;
 };
 
+// What a script may hold: its size and one line's, so that an endless input (a device, a
+// pipe that never ends) is a bad script rather than the end of the memory; and the virtual
+// seconds its waits add up to, each wait and all of them, well inside the virtual clock.
+inline constexpr std::size_t maxScriptBytes = std::size_t{16} << 20;
+inline constexpr std::size_t maxLineBytes = std::size_t{8} << 20;
+inline constexpr double maxWaitSeconds = 1e6;
+
 class ScriptError : public std::runtime_error {
 public:
     ScriptError(int line, const std::string& what)
         : std::runtime_error("line " + std::to_string(line) + ": " + what), lineNumber(line) {}
-    int lineNumber;
+    // The script is larger than maxScriptBytes.
+    static ScriptError tooLarge();
+    int lineNumber;  // 0 for the script as a whole
+
+private:
+    explicit ScriptError(const std::string& what) : std::runtime_error(what), lineNumber(0) {}
 };
 
 // A file that the run was asked to write could not be written.
@@ -69,14 +82,12 @@ public:
     static OutputError writing(const std::string& path);
 };
 
-// Reads a script: type, line, key, wait; # comments; blank lines skipped.
+// Reads a script: type, line, key, wait; # comments; blank lines skipped. Throws ScriptError
+// for a line it cannot read and for a script past the limits above.
 Script readScript(std::string_view script);
 // The same, key by key.
 std::vector<ScriptKey> parseScript(std::string_view script);
 
-// Text from outside (a script, a path) made safe to print on a terminal: control bytes and
-// bytes that are not UTF-8 as \xNN, cut after `limit` characters with "...".
-std::string printable(std::string_view text, std::size_t limit = 60);
 
 struct ReplayOptions {
     bool text = false;      // print the final screen

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/Font.h"
+#include "console/Printable.h"
 #include "apps/replay/Replay.h"
 
 namespace zaldor {
@@ -48,39 +49,6 @@ const std::map<std::string, ScriptKey>& namedKeys() {
     return table;
 }
 
-// The code point of the UTF-8 sequence at the start of `text` and its length in bytes;
-// nothing for a byte that does not begin a well-formed sequence.
-std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text) {
-    const auto lead = static_cast<unsigned char>(text[0]);
-    if (lead < 0x80) return std::pair<char32_t, std::size_t>{lead, 1};
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t least = 0;
-    if ((lead & 0xE0) == 0xC0) {
-        cp = lead & 0x1F;
-        length = 2;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        cp = lead & 0x0F;
-        length = 3;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        cp = lead & 0x07;
-        length = 4;
-        least = 0x10000;
-    } else {
-        return std::nullopt;
-    }
-    if (length > text.size()) return std::nullopt;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[k]);
-        if ((next & 0xC0) != 0x80) return std::nullopt;
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return std::nullopt;
-    return std::pair<char32_t, std::size_t>{cp, length};
-}
-
 // Decodes UTF-8 text into code page 437 codes.
 std::string toCodePage(std::string_view text, int lineNumber) {
     std::string codes;
@@ -112,37 +80,15 @@ std::string_view trimmedEnd(std::string_view text) {
 
 }  // namespace
 
-std::string printable(std::string_view text, std::size_t limit) {
-    std::string out;
-    std::size_t shown = 0;
-    for (std::size_t i = 0; i < text.size(); ++shown) {
-        if (shown == limit) {
-            out += "...";
-            break;
-        }
-        const auto decoded = decodeUtf8(text.substr(i));
-        const char32_t cp = decoded ? decoded->first : 0;
-        if (decoded && cp >= 0x20 && cp != 0x7F && !(cp >= 0x80 && cp < 0xA0)) {
-            out.append(text.substr(i, decoded->second));
-            i += decoded->second;
-            continue;
-        }
-        // A control character or a stray byte: each of its bytes as \xNN.
-        const std::size_t length = decoded ? decoded->second : 1;
-        for (std::size_t k = 0; k < length; ++k) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x",
-                          static_cast<unsigned>(static_cast<unsigned char>(text[i + k])));
-            out += escaped;
-        }
-        i += length;
-    }
-    return out;
+ScriptError ScriptError::tooLarge() {
+    return ScriptError("the script is too large (more than " + std::to_string(maxScriptBytes >> 20) + " MiB)");
 }
 
 Script readScript(std::string_view script) {
+    if (script.size() > maxScriptBytes) throw ScriptError::tooLarge();
     Script parsed;
     double pendingWait = 0;
+    double allWaits = 0;
     bool waited = false;
     int lineNumber = 0;
     std::string_view body;
@@ -163,6 +109,9 @@ Script readScript(std::string_view script) {
         std::string_view line = script.substr(pos, end - pos);
         pos = end + 1;
         ++lineNumber;
+        if (line.size() > maxLineBytes)
+            throw ScriptError(lineNumber, "the line is too long for a script (more than " +
+                                              std::to_string(maxLineBytes >> 20) + " MiB)");
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
         const std::size_t first = line.find_first_not_of(" \t");
@@ -196,8 +145,13 @@ Script readScript(std::string_view script) {
             const auto [ptr, ec] =
                 std::from_chars(number.data(), number.data() + number.size(), seconds);
             if (number.empty() || ec != std::errc() || ptr != number.data() + number.size() ||
-                !std::isfinite(seconds) || seconds < 0 || seconds > 1e6)
+                !std::isfinite(seconds) || seconds < 0 || seconds > maxWaitSeconds)
                 throw ScriptError(lineNumber, "wait needs a number of seconds, not " + quoted(number));
+            allWaits += seconds;
+            if (allWaits > maxWaitSeconds)
+                throw ScriptError(lineNumber, "the waits add up to more than " +
+                                                  std::to_string(static_cast<long>(maxWaitSeconds)) +
+                                                  " seconds");
             pendingWait += seconds;
             waited = true;
         } else {

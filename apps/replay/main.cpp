@@ -14,6 +14,8 @@
 #include <variant>
 
 #include "apps/replay/Replay.h"
+#include "console/StandardOutput.h"
+#include "game/Program.h"
 
 namespace {
 
@@ -25,10 +27,13 @@ void usage() {
         "                     [--sound FILE] [--skip-title] SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
         "'-' reads it from standard input. A key after a wait is pressed when its time comes.\n"
+        "A script holds at most 16 MiB, a line 8 MiB, and waits of 1000000 seconds in all.\n"
         "Status: the program's own (70 for an error of its own), 3 when the keys run out while\n"
         "it waits, 4 when it neither waits nor ends, 2 for a bad script or unwritable output.\n",
         stderr);
 }
+
+void say(const std::string& message) { zaldor::printMessage("zaldor-replay", message); }
 
 // The options: a flag, or a file or folder named by the next argument.
 using OptionField = std::variant<bool ReplayOptions::*, std::string ReplayOptions::*>;
@@ -71,8 +76,7 @@ std::optional<int> readArguments(int argc, char** argv, Request& request) {
             usage();
             return 0;
         } else if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            std::fprintf(stderr, "zaldor-replay: unknown option %s\n",
-                         zaldor::printable(arg, 60).c_str());
+            say("unknown option " + zaldor::printable(arg, 60));
             usage();
             return 2;
         } else if (request.scriptPath.empty()) {
@@ -89,21 +93,14 @@ std::optional<int> readArguments(int argc, char** argv, Request& request) {
     return std::nullopt;
 }
 
-// Files opened later must not take the place of a closed standard output: /dev/null holds
-// its place. Whether it was closed; nothing when it could not be held.
-std::optional<bool> holdStandardOutput() {
-    const bool closed = fcntl(STDOUT_FILENO, F_GETFD) == -1 && errno == EBADF;
-    if (closed && open("/dev/null", O_WRONLY) != STDOUT_FILENO) return std::nullopt;
-    return closed;
-}
-
-// Reads all of a file ("-": standard input); the system's reason when it cannot.
-std::optional<std::string> readAll(const std::string& path, std::string& text) {
+// Reads a file ("-": standard input), to one byte past the largest script: an endless
+// input ends there. The system's reason when it cannot be read.
+std::optional<std::string> readScriptFile(const std::string& path, std::string& text) {
     const int fd = path == "-" ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::strerror(errno);
     char buffer[65536];
     std::optional<std::string> error;
-    for (;;) {
+    while (text.size() <= zaldor::maxScriptBytes) {
         const ssize_t got = read(fd, buffer, sizeof buffer);
         if (got > 0) {
             text.append(buffer, static_cast<std::size_t>(got));
@@ -123,73 +120,51 @@ std::optional<std::string> readAll(const std::string& path, std::string& text) {
 bool loadScript(const std::string& path, zaldor::Script& script) {
     const std::string shownPath = path == "-" ? "standard input" : zaldor::printable(path, 200);
     std::string text;
-    if (const auto error = readAll(path, text)) {
-        std::fprintf(stderr, "zaldor-replay: cannot read %s: %s\n", shownPath.c_str(),
-                     error->c_str());
+    if (const auto error = readScriptFile(path, text)) {
+        say("cannot read " + shownPath + ": " + *error);
         return false;
     }
     try {
         script = zaldor::readScript(text);
     } catch (const zaldor::ScriptError& error) {
-        std::fprintf(stderr, "zaldor-replay: %s: %s\n", shownPath.c_str(), error.what());
+        say(shownPath + ": " + error.what());
         return false;
     }
     return true;
 }
 
-// The printed screens on standard output as they are made; a failed write is reported
-// once, at the end.
-class ScreenOutput {
-public:
-    explicit ScreenOutput(bool closed) : error_(closed ? EBADF : 0) {}
-
-    std::function<void(std::string_view)> printer() {
-        return [this](std::string_view text) {
-            if (error_ == 0 && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-                error_ = errno ? errno : EIO;
-        };
-    }
-
-    // Whether all that was printed is out; says why not.
-    bool written(const ReplayOptions& options) {
-        if (!options.text && !options.textEach) return true;
-        if (error_ == 0 && std::fflush(stdout) != 0) error_ = errno ? errno : EIO;
-        if (error_ == 0) return true;
-        std::fprintf(stderr, "zaldor-replay: cannot write the output: %s\n",
-                     error_ == EBADF ? "standard output is closed" : std::strerror(error_));
-        return false;
-    }
-
-private:
-    int error_;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
+int replay(int argc, char** argv) {
     Request request;
     request.options.keepSound = false;  // the log is only ever written to a file
     if (const std::optional<int> status = readArguments(argc, argv, request)) return *status;
 
-    const std::optional<bool> outputClosed = holdStandardOutput();
-    if (!outputClosed) {
-        std::fputs("zaldor-replay: cannot write the output: standard output is closed\n", stderr);
+    zaldor::StandardOutput output;
+    if (!output.held()) {
+        say("cannot write the output: standard output is closed");
         return 2;
     }
 
     zaldor::Script script;
     if (!loadScript(request.scriptPath, script)) return 2;
 
-    ScreenOutput output(*outputClosed);
-    request.options.print = output.printer();
+    request.options.print = [&output](std::string_view text) { output.write(text); };
     try {
         const zaldor::ReplayResult result = zaldor::runReplay(script, request.options);
-        if (!output.written(request.options)) return 2;
-        if (!result.error.empty())
-            std::fprintf(stderr, "zaldor: %s\n", zaldor::printable(result.error, 400).c_str());
+        if (request.options.text || request.options.textEach)
+            if (const auto why = output.finish()) {
+                say("cannot write the output: " + *why);
+                return 2;
+            }
+        if (!result.error.empty()) zaldor::printMessage("zaldor", result.error);
         return result.status;
     } catch (const zaldor::OutputError& error) {
-        std::fprintf(stderr, "zaldor-replay: %s\n", error.what());
+        say(error.what());
         return 2;
     }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return zaldor::runMain("zaldor-replay", [&] { return replay(argc, argv); });
 }

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "console/Console.h"
+#include "console/Printable.h"
+#include "console/StandardOutput.h"
 #include "game/Options.h"
 #include "game/Program.h"
 // The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
@@ -94,18 +96,30 @@ std::unique_ptr<Platform> openFrontEnd(const Options& options) {
     }
 }
 
+void say(const std::string& message) { printMessage("zaldor", message); }
+
+// An answer on standard output: status 0 when all of it went out, else 1 after saying why
+// (a full disk, a closed output), as for any other place where the game cannot play.
+int answer(const std::string& text) {
+    StandardOutput output;
+    if (output.held()) output.write(text);
+    if (const std::optional<std::string> why = output.finish()) {
+        say("cannot write the output: " + *why);
+        return 1;
+    }
+    return 0;
+}
+
 // Help, the version and a mistake in the arguments are answered without playing: the
 // status to end with, or nothing when the command line asks for a game.
 std::optional<int> answerWithoutPlaying(const CommandLine& command) {
     switch (command.action) {
         case CommandAction::Help:
-            std::fputs(usageText().c_str(), stdout);
-            return 0;
+            return answer(usageText());
         case CommandAction::Version:
-            std::fputs(versionText().c_str(), stdout);
-            return 0;
+            return answer(versionText());
         case CommandAction::Error:
-            std::fprintf(stderr, "zaldor: %s (see 'zaldor --help')\n", command.error.c_str());
+            say(command.error + " (see 'zaldor --help')");
             return 2;
         case CommandAction::Play:
             break;
@@ -113,9 +127,7 @@ std::optional<int> answerWithoutPlaying(const CommandLine& command) {
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int play(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     const CommandLine command = parseCommandLine(arguments);
     if (const std::optional<int> status = answerWithoutPlaying(command)) return *status;
@@ -125,13 +137,19 @@ int main(int argc, char** argv) {
     try {
         platform = openFrontEnd(options);
     } catch (const CannotPlay& error) {
-        std::fprintf(stderr, "zaldor: %s\n", error.what());
+        say(error.what());
         return 1;
     }
 
     Console console(*platform);
     const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle}); });
     platform->shutdown();
-    if (end.error) std::fprintf(stderr, "zaldor: %s\n", end.error->c_str());
+    if (end.error) say(*end.error);
     return end.status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return runMain("zaldor", [&] { return play(argc, argv); });
 }

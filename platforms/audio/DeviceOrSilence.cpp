@@ -1,7 +1,8 @@
 #include "platforms/audio/DeviceOrSilence.h"
 
-#include <cstdio>
+#include <string>
 
+#include "console/Printable.h"
 #include "platforms/audio/SdlToneDevice.h"
 #include "platforms/audio/SilentTimer.h"
 
@@ -30,8 +31,8 @@ int DeviceOrSilence::sampleRate() const {
 }
 
 void DeviceOrSilence::goSilent(const char* why) {
-    std::fprintf(stderr, "zaldor: no sound (%s); the music plays silently\n",
-                 *why ? why : "no audio device");
+    printMessage("zaldor", std::string("no sound (") + (*why ? why : "no audio device") +
+                               "); the music plays silently");
     device_ = nullptr;
     output_ = std::make_unique<SilentTimer>();
 }

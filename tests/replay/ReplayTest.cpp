@@ -84,6 +84,41 @@ TEST(Script, BadLinesNameTheirLineNumber) {
     }
 }
 
+// Endless or huge input is a bad script, never the end of the memory, and waits stay
+// inside the virtual clock however many there are.
+TEST(Script, ScriptsPastTheLimitsAreBadScripts) {
+    std::string manyWaits;
+    for (int i = 0; i < 10'000; ++i) manyWaits += "wait 1000000\n";
+    std::string waitsToTheLimit;
+    for (int i = 0; i < 10; ++i) waitsToTheLimit += "wait 100000\n";
+    const struct {
+        const char* what;
+        std::string script;
+        int line;             // 0: the script as a whole; -1: no error
+        const char* message;  // a part of the error's message
+    } cases[] = {
+        {"a script past its size", std::string(maxScriptBytes + 1, '#'), 0, "the script is too large"},
+        {"blank lines past the size", std::string(maxScriptBytes + 1, '\n'), 0, "the script is too large"},
+        {"a script of the largest size", std::string(maxScriptBytes, '\n'), -1, ""},
+        {"a line past its length", "key Up\ntype " + std::string(maxLineBytes, 'a') + "\n", 2,
+         "line 2: the line is too long"},
+        {"a comment past the length", "#" + std::string(maxLineBytes, ' ') + "\n", 1, "too long"},
+        {"a line of the longest length", "type " + std::string(maxLineBytes - 5, 'a') + "\n", -1, ""},
+        {"waits past the clock", manyWaits + "key Enter\n", 2, "line 2: the waits add up to more than 1000000 seconds"},
+        {"waits past the limit apart", "wait 600000\nkey Up\nwait 600000\nkey Up\n", 3, "add up"},
+        {"waits to the limit", waitsToTheLimit + "key Up\n", -1, ""},
+    };
+    for (const auto& c : cases) {
+        try {
+            readScript(c.script);
+            EXPECT_EQ(c.line, -1) << c.what << ": no error";
+        } catch (const ScriptError& error) {
+            EXPECT_EQ(error.lineNumber, c.line) << c.what;
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.what << ": " << error.what();
+        }
+    }
+}
+
 TEST(Script, AKeyAfterAWaitIsPressedAtItsTime) {
     // Only the first key after a wait, which carries over comments and empty lines.
     const auto keys = parseScript("wait 0\nkey Enter\ntype ab\n# x\nwait 1\n\ntype\nwait 0.5\nkey Up\n");
@@ -104,19 +139,7 @@ TEST(Script, ALongLineIsKeptOnceAndShownCut) {
     EXPECT_EQ(script.lines[1].keyAt(0), KeyPress::extended(72));
 }
 
-TEST(Script, OutsideTextIsPrintedSafely) {
-    const struct { std::string_view text; std::size_t limit; const char* shown; } cases[] = {
-        {"key \x1b]0;X\x07", 60, "key \\x1b]0;X\\x07"},
-        {"\x7f\t", 60, "\\x7f\\x09"},
-        {"\xff\xc3", 60, "\\xff\\xc3"},                     // not UTF-8, cut short
-        {"\xc0\xaf \xed\xa0\x80", 60, "\\xc0\\xaf \\xed\\xa0\\x80"},  // overlong, a surrogate
-        {"\xc2\x9b" "1m", 60, "\\xc2\\x9b1m"},            // a control code of the upper half
-        {"\xe2\x96\x92 \xc3\xa9", 60, "\xe2\x96\x92 \xc3\xa9"},  // letters stay
-        {"abcdef", 3, "abc..."},
-        {"\xe2\x96\x92\xe2\x96\x92", 1, "\xe2\x96\x92..."},
-        {"abc", 3, "abc"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(printable(c.text, c.limit), c.shown) << c.shown;
+TEST(Script, ErrorsQuoteOutsideTextPrintably) {
     // A script's error message quotes what it could not read that way.
     try {
         parseScript("key \x1b]0;X\x07\n");

@@ -38,6 +38,37 @@ run --version
   fail "--version: status $status, '$out' rather than 'Kral Zaldor $version'"
 echo "ok: --version prints '$out'"
 
+# --- Answers that cannot be written: status 1 with a message, not a success that printed
+# nothing.
+while IFS='@' read -r option redirect said; do
+  eval "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY \"\$game\" $option $redirect" </dev/null 2>"$work/err"
+  status=$?
+  [ "$status" = 1 ] && [ "$(cat "$work/err")" = "zaldor: cannot write the output: $said" ] ||
+    fail "$option $redirect: status $status, standard error '$(cat "$work/err")'"
+done <<'CASES'
+--help@>/dev/full@No space left on device
+--version@>/dev/full@No space left on device
+-h@>&-@standard output is closed
+--version@>&-@standard output is closed
+CASES
+echo "ok: --help and --version that cannot be written end with status 1 and say why"
+
+# --- Outside text in a message is shown, never sent: escape bytes, C1 controls, bytes that
+# are not UTF-8, in arguments and in the environment.
+while IFS='@' read -r command shown; do
+  eval "timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY $command" </dev/null >/dev/null 2>"$work/err"
+  grep -qF -- "$shown" "$work/err" || fail "$command: '$shown' is not in '$(cat "$work/err")'"
+  ! LC_ALL=C grep -q '[^[:print:]]' <(tr -d '\n' <"$work/err") ||
+    fail "$command: a byte that is not printable reaches standard error: $(od -c "$work/err")"
+done <<'CASES'
+"$game" $'--\e]0;PWNED\a'@'--\x1b]0;PWNED\x07'
+"$game" $'--x\x9b2J'@'--x\x9b2J'
+"$game" $'\xff\xfe'@'\xff\xfe'
+"$game" --scale=$'\e[2J\xc2\x9b'@'\x1b[2J\xc2\x9b'
+DISPLAY=$'\e]0;X\a:99' "$game" --window --mute@display \x1b]0;X\x07:99
+CASES
+echo "ok: escape bytes in arguments and the environment are shown escaped"
+
 # --- Mistakes: one line naming it, pointing to --help, status 2, nothing on standard output.
 while IFS='|' read -r arguments named; do
   # shellcheck disable=SC2086
@@ -98,10 +129,13 @@ stop_game() {
 
 # Without a sound device the game says so (and --mute, below, has nothing to say). The
 # title would wait for a key before the menu: a menu without one is the skipped title.
-SDL_AUDIODRIVER=no-such-driver start_game --skip-title
+# The driver's name comes back in the message, escaped.
+SDL_AUDIODRIVER=$'no-such\e]0;X\a' start_game --skip-title
 window_shows menu --timeout 20 ||
   fail "with --skip-title the window does not show the main menu without a key"
 grep -q "no sound" "$work/game.err" || fail "without a sound device nothing is said: $(cat "$work/game.err")"
+grep -qF 'no-such\x1b]0;X\x07' "$work/game.err" && ! LC_ALL=C grep -q '[^[:print:]]' <(tr -d '\n' <"$work/game.err") ||
+  fail "the sound driver's name is not shown escaped: $(od -c "$work/game.err")"
 echo "ok: --skip-title shows the main menu without the title"
 # The window's icon is the one drawn from the castle front at build time.
 convert "$build/icons/hicolor/64x64/apps/zaldor.png" "$work/icon.ppm" || fail "no 64px icon in the build"

@@ -50,6 +50,42 @@ check "it says so" '[[ $out == *"cannot write the output"* ]]'
 out=$(printf '' | "$replay" --png "$work/none/x.png" - 2>&1); status=$?
 check "a picture that cannot be written stops with status 2" '[ $status = 2 ] && [[ $out == *"cannot write"*"x.png"* ]]'
 
+# Endless and huge input: a bad script (status 2) that says what was too much, read only
+# to the limit. The address space is held to 2 GB, so that reading without an end fails
+# here rather than fill the machine.
+limited() {
+  if [ -n "${ASAN_OPTIONS:-}" ]; then timeout 60 "$@"; else (ulimit -v 2000000; timeout 60 "$@"); fi
+}
+{ printf 'type '; head -c 9000000 /dev/zero | tr '\0' a; printf '\n'; } >"$work/line9m.keys"
+yes 'wait 1000000' | head -n 10000 >"$work/waits.keys"
+while IFS='@' read -r what command said; do
+  out=$(eval "$command" 2>&1); status=$?
+  check "$what: status 2, not $status" '[ $status = 2 ]'
+  check "$what: it says '$said'" '[[ $out == *"$said"* ]]'
+done <<'CASES'
+a device without an end@limited "$replay" /dev/zero@/dev/zero: the script is too large
+the same on standard input@limited "$replay" - </dev/zero@standard input: the script is too large
+endless good lines@yes 'type a' | limited "$replay" -@standard input: the script is too large
+a line of 9 MB@limited "$replay" "$work/line9m.keys"@line 1: the line is too long
+waits that add up past the clock@limited "$replay" "$work/waits.keys"@line 2: the waits add up to more than
+CASES
+
+# Memory that runs out while the script is read is an internal error (status 70) with a
+# message, not an abort: the address space is held to just above what a bad script of one
+# line needs, and a script of 15 MB cannot be read into it.
+if [ -z "${ASAN_OPTIONS:-}" ]; then
+  { head -c 15000000 /dev/zero | tr '\0' '#'; printf '\n'; } >"$work/big.keys"
+  base=4000
+  while [ $base -lt 400000 ] &&
+        [ "$( (ulimit -v $base; printf 'bogus\n' | "$replay" - 2>/dev/null); echo $?)" != 2 ]; do
+    base=$((base + 2000))
+  done
+  out=$( (ulimit -v $((base + 4000)); "$replay" "$work/big.keys") 2>&1); status=$?
+  echo "a bad script of one line runs in $base KB of address space"
+  check "out of memory while reading: status 70, not $status" '[ $status = 70 ]'
+  check "it says so in one line" '[ "$out" = "zaldor-replay: out of memory" ]'
+fi
+
 # A line of five million characters: typed into the game's line, it finishes with memory
 # that does not grow with the square of the line (peak in kilobytes; the aim is 100 MB).
 # Its address space is held to 2 GB, so that a fault fails here rather than fill the machine
