@@ -10,12 +10,6 @@
 
 namespace zaldor {
 
-namespace {
-
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-}  // namespace
-
 ScriptedShell::ScriptedShell(ShellSession& session, KeyQueue& keys, KeyScript& script)
     : session_(session), keys_(keys), script_(script) {}
 
@@ -82,9 +76,12 @@ void ScriptedShell::sleepUntil(std::optional<Clock::time_point> wake, int signal
 }
 
 void ScriptedShell::run() {
+    // Every signal that would end the program, a broken pipe on its output among them; one
+    // that the program was started to ignore stays ignored.
+    const SignalSet ending = sentFatalSignals();
     std::optional<SignalCatcher> signals;
     try {
-        signals.emplace(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP}, 0, SignalSet{SIGINT, SIGTERM, SIGHUP});
+        signals.emplace(ending, 0, ending);
     } catch (const std::system_error&) {
         // Without a pipe the signals do what they did: the session is left to the system.
     }
@@ -101,12 +98,10 @@ void ScriptedShell::run() {
         lookAgain(seen, wake);
         sleepUntil(wake, signals ? signals->descriptor() : -1);
         if (!signals) continue;
-        const SignalSet came = signals->take();
-        for (int signal : endingSignals)
-            if (came.has(signal)) {
-                session_.hangUp();
-                signals->raiseAgain(signal);
-            }
+        if (const int signal = (signals->take() & ending).first()) {
+            session_.hangUp();
+            signals->raiseAgain(signal);
+        }
     }
 }
 

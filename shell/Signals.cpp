@@ -10,31 +10,36 @@
 
 namespace zaldor {
 
-std::uint64_t SignalSet::bit(int signal) {
-    return signal >= 1 && signal <= 64 ? std::uint64_t{1} << (signal - 1) : 0;
+int SignalSet::first() const { return bits_ == 0 ? 0 : __builtin_ctzll(bits_) + 1; }
+
+std::vector<int> SignalSet::list() const {
+    std::vector<int> signals;
+    for (int signal = 1; signal <= 64; ++signal)
+        if (has(signal)) signals.push_back(signal);
+    return signals;
 }
 
-SignalSet::SignalSet(std::initializer_list<int> signals) {
-    for (int signal : signals) add(signal);
-}
-
-SignalSet SignalSet::fromBits(std::uint64_t bits) {
-    SignalSet set;
-    set.bits_ = bits;
+SignalSet fatalSignals() {
+    SignalSet set{SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,
+                  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE, SIGALRM,   SIGTERM, SIGXCPU, SIGXFSZ,
+                  SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS};
+#ifdef SIGSTKFLT
+    set.add(SIGSTKFLT);
+#endif
+    // The real-time signals that the C library leaves to programs (it keeps a few below
+    // SIGRTMIN for its threads).
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) set.add(signal);
     return set;
 }
 
-void SignalSet::add(int signal) { bits_ |= bit(signal); }
+SignalSet faultSignals() { return {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}; }
 
-bool SignalSet::has(int signal) const { return (bits_ & bit(signal)) != 0; }
-
-SignalHandlers::SignalHandlers(std::initializer_list<int> signals, void (*handler)(int), int flags,
-                               SignalSet keepIgnored) {
+SignalHandlers::SignalHandlers(SignalSet signals, void (*handler)(int), int flags, SignalSet keepIgnored) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
-    for (int signal : signals) {
+    for (int signal : signals.list()) {
         Saved& saved = saved_.emplace_back();
         saved.signal = signal;
         sigaction(signal, nullptr, &saved.previous);
@@ -100,10 +105,9 @@ std::unique_ptr<SignalCatcher::Shared> makeShared() {
 }
 
 // Routes `signals` to `shared`; what each had before is returned, to be put back.
-std::vector<std::pair<int, SignalCatcher::Shared*>> route(std::initializer_list<int> signals,
-                                                          SignalCatcher::Shared* shared) {
+std::vector<std::pair<int, SignalCatcher::Shared*>> route(SignalSet signals, SignalCatcher::Shared* shared) {
     std::vector<std::pair<int, SignalCatcher::Shared*>> previous;
-    for (int signal : signals)
+    for (int signal : signals.list())
         if (signal > 0 && signal < static_cast<int>(routes.size()))
             previous.emplace_back(signal, routes[static_cast<std::size_t>(signal)].exchange(shared));
     return previous;
@@ -111,7 +115,7 @@ std::vector<std::pair<int, SignalCatcher::Shared*>> route(std::initializer_list<
 
 }  // namespace
 
-SignalCatcher::SignalCatcher(std::initializer_list<int> signals, int flags, SignalSet keepIgnored)
+SignalCatcher::SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored)
     : shared_(makeShared()), routes_(route(signals, shared_.get())), handlers_(signals, onCaught, flags, keepIgnored) {}
 
 SignalCatcher::~SignalCatcher() {

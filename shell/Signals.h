@@ -14,27 +14,53 @@ namespace zaldor {
 // Signal numbers 1 to 64.
 class SignalSet {
 public:
-    SignalSet() = default;
-    SignalSet(std::initializer_list<int> signals);
-    static SignalSet fromBits(std::uint64_t bits);
+    constexpr SignalSet() = default;
+    constexpr SignalSet(std::initializer_list<int> signals) {
+        for (int signal : signals) add(signal);
+    }
+    static constexpr SignalSet fromBits(std::uint64_t bits) {
+        SignalSet set;
+        set.bits_ = bits;
+        return set;
+    }
 
-    void add(int signal);
-    bool has(int signal) const;
-    bool hasAnyOf(SignalSet other) const { return (bits_ & other.bits_) != 0; }
-    bool empty() const { return bits_ == 0; }
-    std::uint64_t bits() const { return bits_; }
-    static std::uint64_t bit(int signal);
+    constexpr void add(int signal) { bits_ |= bit(signal); }
+    constexpr bool has(int signal) const { return (bits_ & bit(signal)) != 0; }
+    constexpr bool hasAnyOf(SignalSet other) const { return (bits_ & other.bits_) != 0; }
+    constexpr bool empty() const { return bits_ == 0; }
+    constexpr SignalSet operator|(SignalSet other) const { return fromBits(bits_ | other.bits_); }
+    constexpr SignalSet operator&(SignalSet other) const { return fromBits(bits_ & other.bits_); }
+    constexpr SignalSet without(SignalSet other) const { return fromBits(bits_ & ~other.bits_); }
+    // The lowest signal of the set; 0 when it is empty.
+    int first() const;
+    // Its signals, lowest first.
+    std::vector<int> list() const;
+    constexpr std::uint64_t bits() const { return bits_; }
+    static constexpr std::uint64_t bit(int signal) {
+        return signal >= 1 && signal <= 64 ? std::uint64_t{1} << (signal - 1) : 0;
+    }
 
 private:
     std::uint64_t bits_ = 0;
 };
+
+// Every signal that a handler can catch and whose default action ends the process (with
+// or without a core dump): those it is sent (SIGINT, SIGTERM, SIGQUIT, SIGUSR1, the
+// real-time ones...) and those its own faults give (see faultSignals).
+SignalSet fatalSignals();
+// Of those, the ones that a fault of the program itself raises at the instruction that
+// caused it (a bad address, a trap, abort): a handler that returns does not end the fault,
+// so they are handled where they come, not later from a descriptor.
+SignalSet faultSignals();
+// The fatal signals that can wait for the program to take them: every one but the faults.
+inline SignalSet sentFatalSignals() { return fatalSignals().without(faultSignals()); }
 
 // One handler on each of `signals` (sigaction's `flags`, no signal blocked meanwhile but
 // the one handled) until the object ends or `restore` is called. A signal of
 // `keepIgnored` that the program was started to ignore stays ignored.
 class SignalHandlers {
 public:
-    SignalHandlers(std::initializer_list<int> signals, void (*handler)(int), int flags, SignalSet keepIgnored = {});
+    SignalHandlers(SignalSet signals, void (*handler)(int), int flags, SignalSet keepIgnored = {});
     ~SignalHandlers() { restore(); }
     SignalHandlers(const SignalHandlers&) = delete;
     SignalHandlers& operator=(const SignalHandlers&) = delete;
@@ -60,7 +86,7 @@ private:
 // gives no pipe.
 class SignalCatcher {
 public:
-    SignalCatcher(std::initializer_list<int> signals, int flags, SignalSet keepIgnored = {});
+    SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored = {});
     ~SignalCatcher();
     SignalCatcher(const SignalCatcher&) = delete;
     SignalCatcher& operator=(const SignalCatcher&) = delete;

@@ -5,7 +5,11 @@
 #include <csignal>
 #include <poll.h>
 #include <pthread.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "shell/Signals.h"
 
@@ -127,6 +131,67 @@ TEST_F(SignalsTest, AStormWhileTakingLeavesNoWakeUpBehind) {
         ASSERT_FALSE(readable(catcher.descriptor()))
             << "round " << round << ": the descriptor stays readable with nothing to take";
     }
+}
+
+// How a child that leaves `signal` to its default action and raises it ends.
+enum class Fate { Ends, GoesOn, CannotBeCaught };
+
+Fate defaultFate(int signal) {
+    struct sigaction probe {};
+    if (sigaction(signal, nullptr, &probe) != 0) return Fate::CannotBeCaught;  // kept by the C library
+    const pid_t child = fork();
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        std::signal(signal, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        raise(signal);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, WUNTRACED);
+    if (WIFSTOPPED(status)) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        return Fate::GoesOn;
+    }
+    return WIFSIGNALED(status) && WTERMSIG(status) == signal ? Fate::Ends : Fate::GoesOn;
+}
+
+// The list is held against the system itself: every signal, raised in a child with its
+// default action, ends it exactly when the list names it (those that cannot be caught aside).
+TEST(FatalSignals, AreEverySignalWhoseDefaultActionEndsTheProcess) {
+    const SignalSet fatal = fatalSignals();
+    for (int signal = 1; signal <= 64; ++signal) {
+        if (signal == SIGKILL || signal == SIGSTOP) {
+            EXPECT_FALSE(fatal.has(signal)) << "signal " << signal << " cannot be caught";
+            continue;
+        }
+        const Fate fate = defaultFate(signal);
+        if (fate == Fate::CannotBeCaught) {
+            EXPECT_FALSE(fatal.has(signal)) << "signal " << signal;
+            continue;
+        }
+        EXPECT_EQ(fatal.has(signal), fate == Fate::Ends)
+            << "signal " << signal << " (" << (strsignal(signal) ? strsignal(signal) : "?") << ")";
+    }
+    // The ones a fault gives are among them, and the sent ones are the rest.
+    const SignalSet faults = faultSignals();
+    EXPECT_EQ((faults & fatal).bits(), faults.bits());
+    EXPECT_EQ(sentFatalSignals().bits(), fatal.without(faults).bits());
+    for (int sent : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM}) EXPECT_TRUE(sentFatalSignals().has(sent));
+    for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) EXPECT_TRUE(faults.has(fault));
+}
+
+TEST(SignalSetTest, ListsItsSignalsLowestFirst) {
+    const SignalSet set{SIGTERM, SIGHUP, 64};
+    EXPECT_EQ(set.first(), SIGHUP);
+    EXPECT_EQ(set.list(), (std::vector<int>{SIGHUP, SIGTERM, 64}));
+    EXPECT_EQ(SignalSet{}.first(), 0);
+    EXPECT_TRUE(SignalSet{}.list().empty());
+    EXPECT_EQ((set | SignalSet{SIGINT}).without({SIGTERM}).list(), (std::vector<int>{SIGHUP, SIGINT, 64}));
 }
 
 }  // namespace
