@@ -42,15 +42,19 @@ constexpr int restorePatienceMs = 300;
 
 // The terminal of `fd` opened anew, for writing without blocking; -1 when it cannot be.
 int openForWriting(int fd) {
+    // By its name, else through the process's own link to it (a terminal whose name is not
+    // in this file system, as in a container).
+    std::string names[2] = {"", "/proc/self/fd/" + std::to_string(fd)};
     char name[256];
-    if (ttyname_r(fd, name, sizeof name) != 0) return -1;
-    const int reopened = ::open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (reopened < 0) return -1;
-    if (isatty(reopened) != 1) {
+    if (ttyname_r(fd, name, sizeof name) == 0) names[0] = name;
+    for (const std::string& path : names) {
+        if (path.empty()) continue;
+        const int reopened = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        if (reopened < 0) continue;
+        if (isatty(reopened) == 1) return reopened;
         ::close(reopened);
-        return -1;
     }
-    return reopened;
+    return -1;
 }
 
 void onFatalSignal(int signal) {
