@@ -76,12 +76,13 @@ void ScriptedShell::sleepUntil(std::optional<Clock::time_point> wake, int signal
 }
 
 void ScriptedShell::run() {
-    // Every signal that would end the program, a broken pipe on its output among them; one
-    // that the program was started to ignore stays ignored.
-    const SignalSet ending = sentFatalSignals();
+    // Every signal that would end the program, a broken pipe on its output among them, and
+    // a fault signal that another process sends; one that the program was started to
+    // ignore stays ignored. Its own faults end it at once.
+    const SignalSet ending = fatalSignals();
     std::optional<SignalCatcher> signals;
     try {
-        signals.emplace(ending, 0, ending);
+        signals.emplace(sentFatalSignals(), 0, sentFatalSignals(), faultSignals());
     } catch (const std::system_error&) {
         // Without a pipe the signals do what they did: the session is left to the system.
     }

@@ -37,8 +37,21 @@ SignalSet faultSignals() { return {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIG
 SignalHandlers::SignalHandlers(SignalSet signals, void (*handler)(int), int flags, SignalSet keepIgnored) {
     struct sigaction action {};
     action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
+    install(signals, action, keepIgnored);
+}
+
+SignalHandlers::SignalHandlers(SignalSet signals, void (*handler)(int, siginfo_t*, void*), int flags,
+                               SignalSet keepIgnored) {
+    struct sigaction action {};
+    action.sa_sigaction = handler;
+    action.sa_flags = flags | SA_SIGINFO;
+    install(signals, action, keepIgnored);
+}
+
+void SignalHandlers::install(SignalSet signals, const struct sigaction& prepared, SignalSet keepIgnored) {
+    struct sigaction action = prepared;
+    sigemptyset(&action.sa_mask);
     for (int signal : signals.list()) {
         Saved& saved = saved_.emplace_back();
         saved.signal = signal;
@@ -70,6 +83,7 @@ struct SignalCatcher::Shared {
     // Set after each byte is written and cleared before the pipe is drained: a byte left in
     // the pipe always has it set, so that the next take drains it.
     std::atomic<bool> unread{false};
+    SignalCatcher::FaultAction onFault = nullptr;
     ~Shared() {
         for (int fd : pipe)
             if (fd >= 0) ::close(fd);
@@ -84,21 +98,47 @@ static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<boo
 
 std::array<std::atomic<SignalCatcher::Shared*>, 65> routes{};
 
+SignalCatcher::Shared* routeOf(int signal) {
+    return signal > 0 && signal < static_cast<int>(routes.size()) ? routes[static_cast<std::size_t>(signal)].load()
+                                                                    : nullptr;
+}
+
+void note(SignalCatcher::Shared& shared, int signal) {
+    shared.came.fetch_or(SignalSet::bit(signal));
+    const auto byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(shared.pipe[1], &byte, 1);
+    shared.unread.store(true);
+}
+
 void onCaught(int signal) {
     const int saved = errno;
-    if (signal > 0 && signal < static_cast<int>(routes.size())) {
-        if (SignalCatcher::Shared* shared = routes[static_cast<std::size_t>(signal)].load()) {
-            shared->came.fetch_or(SignalSet::bit(signal));
-            const auto byte = static_cast<unsigned char>(signal);
-            [[maybe_unused]] const ssize_t written = ::write(shared->pipe[1], &byte, 1);
-            shared->unread.store(true);
-        }
-    }
+    if (SignalCatcher::Shared* shared = routeOf(signal)) note(*shared, signal);
     errno = saved;
 }
 
-std::unique_ptr<SignalCatcher::Shared> makeShared() {
+void onFaultSignal(int signal, siginfo_t* info, void*) {
+    const int saved = errno;
+    SignalCatcher::Shared* shared = routeOf(signal);
+    // Sent by another process (a fault has a positive code): it waits to be taken.
+    if (shared && info && info->si_code <= 0 && info->si_pid != getpid()) {
+        note(*shared, signal);
+        errno = saved;
+        return;
+    }
+    if (shared && shared->onFault) shared->onFault(signal);
+    // The default action from now on; the signal raised here comes as soon as the handler
+    // returns (a fault at an instruction would come again there anyway).
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+    errno = saved;
+}
+
+std::unique_ptr<SignalCatcher::Shared> makeShared(SignalCatcher::FaultAction onFault) {
     auto shared = std::make_unique<SignalCatcher::Shared>();
+    shared->onFault = onFault;
     if (::pipe2(shared->pipe, O_CLOEXEC | O_NONBLOCK) != 0)
         throw std::system_error(errno, std::generic_category(), "cannot make the signal pipe");
     return shared;
@@ -115,10 +155,15 @@ std::vector<std::pair<int, SignalCatcher::Shared*>> route(SignalSet signals, Sig
 
 }  // namespace
 
-SignalCatcher::SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored)
-    : shared_(makeShared()), routes_(route(signals, shared_.get())), handlers_(signals, onCaught, flags, keepIgnored) {}
+SignalCatcher::SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored, SignalSet faults,
+                             FaultAction onFault)
+    : shared_(makeShared(onFault)),
+      routes_(route(signals | faults, shared_.get())),
+      handlers_(signals.without(faults), onCaught, flags, keepIgnored),
+      faultHandlers_(faults, onFaultSignal, flags, keepIgnored) {}
 
 SignalCatcher::~SignalCatcher() {
+    faultHandlers_.restore();
     handlers_.restore();
     for (auto it = routes_.rbegin(); it != routes_.rend(); ++it) routes[static_cast<std::size_t>(it->first)].store(it->second);
 }
@@ -138,6 +183,7 @@ SignalSet SignalCatcher::take() {
 bool SignalCatcher::pending(int signal) const { return (shared_->came.load() & SignalSet::bit(signal)) != 0; }
 
 void SignalCatcher::raiseAgain(int signal) {
+    faultHandlers_.restore();
     handlers_.restore();
     ::raise(signal);
     std::_Exit(128 + signal);

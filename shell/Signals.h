@@ -49,10 +49,10 @@ private:
 // real-time ones...) and those its own faults give (see faultSignals).
 SignalSet fatalSignals();
 // Of those, the ones that a fault of the program itself raises at the instruction that
-// caused it (a bad address, a trap, abort): a handler that returns does not end the fault,
-// so they are handled where they come, not later from a descriptor.
+// caused it (a bad address, a trap, abort): a handler that returns does not end such a
+// fault, so the program's own are handled where they come (see SignalCatcher's `faults`).
 SignalSet faultSignals();
-// The fatal signals that can wait for the program to take them: every one but the faults.
+// The fatal signals that can only be sent: every one but the faults.
 inline SignalSet sentFatalSignals() { return fatalSignals().without(faultSignals()); }
 
 // One handler on each of `signals` (sigaction's `flags`, no signal blocked meanwhile but
@@ -61,6 +61,8 @@ inline SignalSet sentFatalSignals() { return fatalSignals().without(faultSignals
 class SignalHandlers {
 public:
     SignalHandlers(SignalSet signals, void (*handler)(int), int flags, SignalSet keepIgnored = {});
+    // A handler that is told who sent the signal (SA_SIGINFO).
+    SignalHandlers(SignalSet signals, void (*handler)(int, siginfo_t*, void*), int flags, SignalSet keepIgnored = {});
     ~SignalHandlers() { restore(); }
     SignalHandlers(const SignalHandlers&) = delete;
     SignalHandlers& operator=(const SignalHandlers&) = delete;
@@ -71,6 +73,8 @@ public:
     bool handles(int signal) const;
 
 private:
+    void install(SignalSet signals, const struct sigaction& action, SignalSet keepIgnored);
+
     struct Saved {
         int signal = 0;
         struct sigaction previous {};
@@ -84,9 +88,16 @@ private:
 // makes `descriptor` readable. Only one catcher holds a signal at a time: a later one for
 // the same signal takes it over until it ends. Throws std::system_error when the system
 // gives no pipe.
+//
+// `faults` (see faultSignals) are caught the same way when another process sends one. One
+// that the program gives itself (a fault at an instruction, its own raise or abort) cannot
+// wait: `onFault` runs in the handler (only calls that are safe there), and then the
+// signal's default action ends the program.
 class SignalCatcher {
 public:
-    SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored = {});
+    using FaultAction = void (*)(int signal);
+    SignalCatcher(SignalSet signals, int flags, SignalSet keepIgnored = {}, SignalSet faults = {},
+                  FaultAction onFault = nullptr);
     ~SignalCatcher();
     SignalCatcher(const SignalCatcher&) = delete;
     SignalCatcher& operator=(const SignalCatcher&) = delete;
@@ -99,7 +110,7 @@ public:
     SignalSet take();
     // Whether `signal` came and has not been taken; takes nothing.
     bool pending(int signal) const;
-    bool handles(int signal) const { return handlers_.handles(signal); }
+    bool handles(int signal) const { return handlers_.handles(signal) || faultHandlers_.handles(signal); }
 
     // The program's own handling of the caught signals back, then `signal` given to it
     // again: it ends the program as it would have (a handler that returns ends it with
@@ -112,6 +123,7 @@ private:
     std::unique_ptr<Shared> shared_;
     std::vector<std::pair<int, Shared*>> routes_;  // each signal and the catcher it had before
     SignalHandlers handlers_;
+    SignalHandlers faultHandlers_;
 };
 
 }  // namespace zaldor

@@ -57,14 +57,14 @@ int openForWriting(int fd) {
     return -1;
 }
 
-void onFatalSignal(int signal) {
+// A fault of the program's own: the terminal is given back in the handler, as the program
+// ends at once.
+void giveBackOnFault(int) {
     HandlerState& state = handlerState();
     if (state.active) {
         [[maybe_unused]] const ssize_t written = ::write(state.output, leaveSequence.data(), leaveSequence.size());
         tcsetattr(state.input, TCSANOW, &state.saved);
     }
-    // The handler was reset to the default on entry: the signal now does what it does.
-    raise(signal);
 }
 
 // Stopped from outside (kill -TSTP): the terminal is given back while the game stands, and
@@ -96,18 +96,18 @@ TerminalSession::TerminalSession() {
     state.saved = saved_;
     state.input = input_;
     state.output = output_;
-    endsGame_ = endingSignals | sentFatalSignals();
+    endsGame_ = endingSignals | fatalSignals();
     try {
         // No restart: a wait, and a write to a terminal that takes nothing, wake up. A
         // program started to ignore a signal that would end it keeps ignoring it, but the
-        // termination signal.
-        catcher_.emplace(endsGame_ | SignalSet{SIGWINCH, SIGCONT}, 0, endsGame_.without({SIGTERM}));
+        // termination signal. A fault of the program's own gives the terminal back in
+        // the handler.
+        catcher_.emplace(endsGame_.without(faultSignals()) | SignalSet{SIGWINCH, SIGCONT}, 0,
+                         sentFatalSignals().without({SIGTERM}), faultSignals(), giveBackOnFault);
     } catch (const std::system_error& error) {
         if (ownOutput_) ::close(output_);
         throw NoTerminal(error.what());
     }
-    // A fault is handled where it comes: the handler gives the terminal back at once.
-    fatal_.emplace(faultSignals(), onFatalSignal, SA_RESETHAND);
     stop_.emplace(std::initializer_list<int>{SIGTSTP, SIGTTIN, SIGTTOU}, onStopSignal, SA_RESTART);
     enter();
 }

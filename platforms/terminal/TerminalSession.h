@@ -92,7 +92,6 @@ private:
     bool restored_ = false;
     // Emplaced in this order, and ended in the other after the terminal is given back.
     std::optional<SignalCatcher> catcher_;
-    std::optional<SignalHandlers> fatal_;
     std::optional<SignalHandlers> stop_;
 };
 

@@ -90,9 +90,9 @@ grep -q 'neither waits for input nor ends' "$work/stubborn.err" || fail "no word
 [ -z "$(left)" ] || fail "the watchdog leaves the interpreter's session: $(left)"
 echo "ok: the watchdog ends the stubborn interpreter's session, status 4 after $(($(date +%s) - started)) s"
 
-# --- The tool itself ended by a signal while the interpreter runs: every signal whose -----
-# default action ends a process, a real-time one among them.
-for signal in TERM INT HUP QUIT PIPE USR1 USR2 ALRM XCPU XFSZ VTALRM PROF PWR RTMIN; do
+# --- The tool itself ended by a signal while the interpreter runs: every signal whose ------
+# default action ends a process, a real-time one and the fault signals (sent) among them.
+for signal in TERM INT HUP QUIT PIPE USR1 USR2 ALRM XCPU XFSZ VTALRM PROF PWR RTMIN SEGV ABRT BUS FPE ILL TRAP SYS; do
   # (A job started with & ignores SIGINT, and one started under nohup SIGHUP, unless told otherwise.)
   SHELL=$work/stubborn env --default-signal "$replay" "$work/ahoj.keys" >/dev/null 2>&1 &
   replay_pid=$!

@@ -776,7 +776,8 @@ def run_stubborn_shell():
     n = str(3000000 + os.getpid())
     marker = "^sleep %s[12]$" % n
     running = lambda: subprocess.run(["pgrep", "-f", marker], capture_output=True).stdout.split()
-    ways = [("SIGTERM", 0), ("SIGHUP", 0), ("the terminal closing", 0), ("SIGUSR1", 128 + signals.SIGUSR1)]
+    ways = [("SIGTERM", 0), ("SIGHUP", 0), ("the terminal closing", 0), ("SIGUSR1", 128 + signals.SIGUSR1),
+            ("SIGSEGV", 128 + signals.SIGSEGV)]
     took = []
     for shell_name, body in STUBBORN_SHELLS.items():
         path = os.path.join(WORK, "stubborn-%d.sh" % len(took))
@@ -786,7 +787,7 @@ def run_stubborn_shell():
         for way, status in ways:
             closing = way == "the terminal closing"
             terminal = Terminal("%s, %s" % (shell_name, way), dict(SIXTEEN, SHELL=path), "--terminal --skip-title",
-                                ignore_hangup=closing)
+                                ignore_hangup=closing, limits="-c 0")
             try:
                 terminal.start()
                 pid = terminal.game_pid()
