@@ -38,6 +38,10 @@ bool waitsForInput(std::string_view waitChannel);
 // for input; false when the group has no living member there.
 bool groupWaitsForInput(pid_t root, pid_t group);
 
+// How long an interpreter that was hung up may take to end before it and what is left of
+// its session are killed.
+inline constexpr std::chrono::milliseconds hangUpGrace{1000};
+
 // Ends every process of the session: the hang-up signal (stopped ones are woken to receive
 // it), then the kill signal to what is left after `grace`. Returns when none is left, at
 // most a second after the kill. Safe to call from any thread.

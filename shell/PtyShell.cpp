@@ -191,7 +191,7 @@ void PtyShell::hangUp() {
     }
     // Closing the terminal hangs it up for everything that still has it.
     closeTerminal();
-    if (!waitForExit(std::chrono::milliseconds(1000))) {
+    if (!waitForExit(hangUpGrace)) {
         kill(-pid_, SIGKILL);
         kill(pid_, SIGKILL);
         int status = 0;

@@ -10,12 +10,6 @@
 
 namespace zaldor {
 
-namespace {
-
-constexpr int endingSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-}  // namespace
-
 ScriptedShell::ScriptedShell(ShellSession& session, KeyQueue& keys, KeyScript& script)
     : session_(session), keys_(keys), script_(script) {}
 
@@ -82,9 +76,13 @@ void ScriptedShell::sleepUntil(std::optional<Clock::time_point> wake, int signal
 }
 
 void ScriptedShell::run() {
+    // Every signal that would end the program, a broken pipe on its output among them, and
+    // a fault signal that another process sends; one that the program was started to
+    // ignore stays ignored. Its own faults end it at once.
+    const SignalSet ending = fatalSignals();
     std::optional<SignalCatcher> signals;
     try {
-        signals.emplace(std::initializer_list<int>{SIGINT, SIGTERM, SIGHUP}, 0, SignalSet{SIGINT, SIGTERM, SIGHUP});
+        signals.emplace(sentFatalSignals(), 0, sentFatalSignals(), faultSignals());
     } catch (const std::system_error&) {
         // Without a pipe the signals do what they did: the session is left to the system.
     }
@@ -101,12 +99,10 @@ void ScriptedShell::run() {
         lookAgain(seen, wake);
         sleepUntil(wake, signals ? signals->descriptor() : -1);
         if (!signals) continue;
-        const SignalSet came = signals->take();
-        for (int signal : endingSignals)
-            if (came.has(signal)) {
-                session_.hangUp();
-                signals->raiseAgain(signal);
-            }
+        if (const int signal = (signals->take() & ending).first()) {
+            session_.hangUp();
+            signals->raiseAgain(signal);
+        }
     }
 }
 

@@ -28,9 +28,10 @@ public:
 // that much real time has passed since the previous one; a key without goes when the
 // interpreter (or its job in the foreground) waits for input, has answered what it was sent
 // (most keys echo) and its terminal has been quiet for a moment. While it runs, a signal
-// that ends the program (interrupt, termination, hang-up; one the program was started to
-// ignore stays ignored) ends the interpreter's session first and then the program, as the
-// signal would have.
+// sent that would end the program (interrupt, termination, hang-up, a broken pipe, a user's
+// or a timer's signal, a fault signal from another process, see fatalSignals; one the
+// program was started to ignore stays ignored) ends the interpreter's session first and
+// then the program, as the signal would have.
 class ScriptedShell {
 public:
     using Clock = ShellSession::Clock;

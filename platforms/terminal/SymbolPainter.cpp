@@ -59,6 +59,9 @@ struct SymbolPainter::Chafa {
 };
 
 SymbolPainter::SymbolPainter(bool shapesOnly) : chafa_(std::make_unique<Chafa>()), shapesOnly_(shapesOnly) {
+    // The drawings are small: libchafa paints them in the calling thread. Its worker threads
+    // cost more than they save here, and one that cannot get memory ends the whole program.
+    chafa_set_n_threads(1);
     // A drawn cell always holds two colours at least (a cell of one is a blank), so neither
     // a blank nor a full block is offered: a thin line never vanishes into its ground.
     chafa_symbol_map_add_by_tags(chafa_->symbols.get(),

@@ -8,6 +8,7 @@
 #include "console/Console.h"
 #include "console/Deadline.h"
 #include "console/Font.h"
+#include "console/KeyCodes.h"
 #include "shell/Interpreter.h"
 #include "shell/PtyShell.h"
 #include "console/SystemClock.h"
@@ -66,6 +67,8 @@ TimeOfDay TerminalPlatform::timeOfDay() { return localTimeOfDay(); }
 void TerminalPlatform::checkSignals() {
     if (!session_) return;
     const TerminalSession::Signals signals = session_->takeSignals();
+    // Any other signal that ends a program ends it as itself, once the terminal is back.
+    if (signals.fatal) session_->endBy(signals.fatal);
     // A terminating signal ends the game as the window's close button does.
     if (signals.end) throw ProgramExit{0};
     if (signals.resized) frame_.invalidate();
@@ -127,27 +130,36 @@ void TerminalPlatform::showFrame(bool cursor) {
     std::string out = frame_.frame(*picture_, session_->size(), at);
     if (bellPending_) out += '\a';
     bellPending_ = false;
-    if (!out.empty()) session_->write(out);
+    send(out);
     cursorShown_ = cursor;
     cursorAt_ = {screen.cursorRow(), screen.cursorColumn()};
     lastFrame_ = now();
+}
+
+void TerminalPlatform::send(std::string_view bytes) {
+    // Stopped by a signal that ends the game: it ends here.
+    if (!bytes.empty() && !session_->write(bytes)) checkSignals();
 }
 
 void TerminalPlatform::waitForRoom() {
     const TerminalSize needed{picture_->columns(), picture_->rows()};
     TerminalSize size = session_->size();
     while (size.columns < needed.columns || size.rows < needed.rows) {
-        session_->write(frame_.tooSmall(needed, size));
+        send(frame_.tooSmall(needed, size));
         // Keys typed meanwhile are read and dropped: nothing they would act on can be seen.
+        // But Ctrl+C, which ends the game as the line editor's break does (without its
+        // screen, which has no room).
         pollfd fds[2] = {{session_->input(), POLLIN, 0}, {session_->signals(), POLLIN, 0}};
         if (::poll(fds, 2, -1) > 0) {
             if (fds[1].revents & POLLIN) checkSignals();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 try {
-                    session_->read();
+                    keys_->push(session_->read());
                 } catch (const TerminalClosed&) {
                     throw ProgramExit{0};
                 }
+                for (const TerminalKey& key : keys_->take(false))
+                    if (key.kind == TerminalKey::Kind::Queue && key.key.code == keys::CtrlC) throw ProgramExit{130};
             }
         }
         size = session_->size();
@@ -244,11 +256,11 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
         banner += text + "\r\n";
     }
     session_->suspend();
-    session_->write(banner);
+    send(banner);
 
     std::string error;
-    const ShellEnd end =
-        runShellOnTerminal(path, session_->input(), [this] { return session_->endPending(); }, error);
+    const ShellEnd end = runShellOnTerminal(
+        path, session_->input(), session_->signals(), [this] { return session_->endRequested(); }, error);
 
     session_->resume();
     frame_.invalidate();

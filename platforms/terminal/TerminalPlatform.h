@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platforms/audio/TonePlatform.h"
 #include "platforms/terminal/TerminalFrame.h"
@@ -53,6 +54,8 @@ private:
     bool frameNeeded(bool cursor) const;
     // While the terminal is too small for the picture, asks for the size and waits.
     void waitForRoom();
+    // Writes to the terminal; ends the game when a signal that ends it stops the write.
+    void send(std::string_view bytes);
 
     std::unique_ptr<TerminalSession> session_;
     std::unique_ptr<TerminalKeys> keys_;

@@ -10,13 +10,15 @@ namespace zaldor {
 
 enum class ShellEnd {
     Exited,    // the user left it
-    HungUp,    // `endRequested` said so: the interpreter and its jobs were hung up
+    HungUp,    // the game must end, or the terminal closed: the interpreter and its jobs were ended
     NotStarted,
 };
 
 // Runs `path` with no command on the terminal `terminal` and waits until it ends. While
-// it waits, each signal that arrives asks `endRequested` whether the game must end.
-ShellEnd runShellOnTerminal(const std::string& path, int terminal, const std::function<bool()>& endRequested,
-                            std::string& error);
+// it waits, each time `signals` (a descriptor) becomes readable `endRequested` says whether
+// the game must end. Then, and when the terminal closes, the interpreter and its jobs are
+// hung up, and what still runs a short grace later is killed (see hangUpGrace).
+ShellEnd runShellOnTerminal(const std::string& path, int terminal, int signals,
+                            const std::function<bool()>& endRequested, std::string& error);
 
 }  // namespace zaldor

@@ -3,8 +3,8 @@
 # a command and its output, the play screen again after exit, the same screens on every
 # run; the way back while a left-over job still prints; nothing of the interpreter's
 # session left on any way out: exit, the watchdog with an interpreter that ignores the
-# hang-up and the termination signal, and a termination of the tool itself; without any
-# interpreter the program's own error.
+# hang-up and the termination signal, every signal that ends the tool itself, a broken pipe
+# on its output; without any interpreter the program's own error.
 #
 # usage: replay_shell.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -90,10 +90,11 @@ grep -q 'neither waits for input nor ends' "$work/stubborn.err" || fail "no word
 [ -z "$(left)" ] || fail "the watchdog leaves the interpreter's session: $(left)"
 echo "ok: the watchdog ends the stubborn interpreter's session, status 4 after $(($(date +%s) - started)) s"
 
-# --- The tool itself terminated while the interpreter runs. ----------------------------------
-for signal in TERM INT HUP; do
+# --- The tool itself ended by a signal while the interpreter runs: every signal whose ------
+# default action ends a process, a real-time one and the fault signals (sent) among them.
+for signal in TERM INT HUP QUIT PIPE USR1 USR2 ALRM XCPU XFSZ VTALRM PROF PWR RTMIN SEGV ABRT BUS FPE ILL TRAP SYS; do
   # (A job started with & ignores SIGINT, and one started under nohup SIGHUP, unless told otherwise.)
-  SHELL=$work/stubborn env --default-signal=INT,TERM,HUP "$replay" "$work/ahoj.keys" >/dev/null 2>&1 &
+  SHELL=$work/stubborn env --default-signal "$replay" "$work/ahoj.keys" >/dev/null 2>&1 &
   replay_pid=$!
   for _ in $(seq 100); do [ "$(pgrep -c -f "sleep $n[34]")" = 2 ] && break; sleep 0.05; done
   [ "$(pgrep -c -f "sleep $n[34]")" = 2 ] || fail "the interpreter does not start under the tool"
@@ -106,6 +107,17 @@ for signal in TERM INT HUP; do
   [ -z "$(left)" ] || fail "SIG$signal to the tool leaves the interpreter's session: $(left)"
   echo "ok: SIG$signal to the tool ends the interpreter's session, status $status"
 done
+
+# --- The reader of the tool's output goes away while a job that ignores the hang-up runs: the
+# broken pipe ends the tool by SIGPIPE, the interpreter's session first.
+printf '%sline (trap "" HUP; exec sleep %s5) &\nline echo a\nline echo b\nline exit\nline konec\n' \
+  "$play_to_shell" "$n" >"$work/pipe.keys"
+SHELL=/bin/sh env --default-signal "$replay" --text-each "$work/pipe.keys" 2>"$work/pipe.err" |
+  awk '/echo a/ {exit}'
+status=${PIPESTATUS[0]}
+[ "$status" = 141 ] || fail "a broken pipe ends the tool with status $status, not 141: $(cat "$work/pipe.err")"
+[ -z "$(left)" ] || fail "a broken pipe leaves the interpreter's session: $(left)"
+echo "ok: a broken pipe on the output ends the interpreter's session, then the tool by SIGPIPE"
 
 # --- No interpreter at all (SHELL names nothing, /bin/sh hidden): the program's own error. ----
 if unshare -m true 2>/dev/null; then

@@ -158,9 +158,10 @@ class Terminal:
     """A detached tmux session on a server of its own, running the game from a wrapper that
     records the terminal's settings before and after and the game's status."""
 
-    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False):
+    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False, limits=""):
         self.name = name
         self.environment, self.arguments, self.ignore_hangup = environment, arguments, ignore_hangup
+        self.limits = limits  # ulimit words for the game (the wrapper's own shell has them too)
         self.started = False
 
     def start(self):
@@ -176,6 +177,8 @@ class Terminal:
         env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in environment.items())
         game = "env %s %s %s" % (env, shlex.quote(GAME), arguments)
         trap = "trap '' HUP; " if ignore_hangup else ""
+        if self.limits:
+            trap += "ulimit %s; " % self.limits
         wrapper = ("%sstty -g > %s; echo $$ > %s; %s; echo $? > %s.new; mv %s.new %s; stty -g > %s; exec sleep 600"
                    % (trap, self.files["before"], self.files["pid"], game, self.files["status"],
                       self.files["status"], self.files["status"], self.files["after"]))
@@ -202,6 +205,12 @@ class Terminal:
 
     def send(self, key):
         self.tmux("send-keys", "-t", "game", *key)
+
+    def main_screen(self):
+        """Fails unless the terminal shows its main screen with the cursor."""
+        if self.in_game() or self.cursor()[2] != "1":
+            raise Failure("%s: the terminal is not given back: alternate screen %s, cursor %s"
+                          % (self.name, self.in_game(), self.cursor()))
 
     def game_pid(self):
         """The game's process: the child of the wrapper."""
@@ -578,10 +587,265 @@ def run_resize_storm():
         terminal.close()
 
 
+def run_size_line_break():
+    """Ctrl+C ends the game from the line that asks for a larger terminal: status 130, the
+    terminal given back; also on a terminal that reports no size (0 x 0, taken as 80 x 24,
+    which is too small for the 80 x 25 grid)."""
+    terminal = Terminal("size line break", TRUECOLOR)
+    try:
+        terminal.start()
+        terminal.tmux("resize-window", "-t", "game", "-x", "60", "-y", "20")
+        terminal.wait_until("the request for a larger terminal",
+                            lambda: "this terminal is 60 x 20" in terminal.text() or "not asked")
+        terminal.send(["C-c"])
+        terminal.ended(130)
+        terminal.main_screen()
+    finally:
+        terminal.close()
+    game = PtyGame("no size", rows=0, columns=0)
+    try:
+        game.read_until(b"The game needs 80 x 25 (this terminal is 80 x 24)", 60)
+        game.write(b"\x03")
+        game.ended(130, 10)
+        log("ok: Ctrl+C at the size line ends the game with status 130, the terminal given back (tmux); "
+            "a terminal of 0 x 0 shows the size line for 80 x 24 and Ctrl+C ends it the same")
+    finally:
+        game.close()
+
+
+class PtyGame:
+    """The game on a pseudo-terminal of this script's own, whose reading side it controls:
+    it can stop reading, as a stalled terminal does."""
+
+    def __init__(self, name, rows=PANE_ROWS, columns=PANE_COLUMNS, arguments=("--terminal", "--skip-title")):
+        import fcntl
+        import struct
+        import termios
+        self.fcntl, self.struct, self.termios = fcntl, struct, termios
+        self.name = name
+        self.master, self.slave = os.openpty()
+        self.resize(rows, columns)
+        self.before = termios.tcgetattr(self.slave)
+        self.output = b""
+        self.status = None
+        env = dict(os.environ, **TRUECOLOR)
+        env["TERM"] = "xterm-256color"
+        self.pid = os.fork()
+        if self.pid == 0:
+            os.setsid()
+            fcntl.ioctl(self.slave, termios.TIOCSCTTY, 0)
+            for fd in (0, 1, 2):
+                os.dup2(self.slave, fd)
+            os.close(self.master)
+            for number in (signals.SIGINT, signals.SIGQUIT, signals.SIGTERM, signals.SIGHUP, signals.SIGPIPE):
+                signals.signal(number, signals.SIG_DFL)
+            os.execve(GAME, [GAME] + list(arguments), env)
+
+    def resize(self, rows, columns):
+        self.fcntl.ioctl(self.master, self.termios.TIOCSWINSZ, self.struct.pack("HHHH", rows, columns, 0, 0))
+
+    def unread(self):
+        """How many bytes the game wrote that have not been read."""
+        return self.struct.unpack("i", self.fcntl.ioctl(self.master, self.termios.FIONREAD, b"\0\0\0\0"))[0]
+
+    def pump(self, seconds):
+        import select
+        until = time.time() + seconds
+        while True:
+            ready, _, _ = select.select([self.master], [], [], max(0, min(0.05, until - time.time())))
+            if ready:
+                try:
+                    self.output += os.read(self.master, 65536)
+                except OSError:
+                    return
+            if time.time() >= until:
+                return
+
+    def read_until(self, wanted, timeout):
+        until = time.time() + timeout
+        while wanted not in self.output:
+            if time.time() > until:
+                raise Failure("%s: %r does not come in %d s; the output ends %r"
+                              % (self.name, wanted, timeout, self.output[-300:]))
+            self.pump(0.05)
+
+    def write(self, data):
+        os.write(self.master, data)
+
+    def exited(self, timeout):
+        """Waits for the game's end without reading its output; its status or None."""
+        if self.status is not None:
+            return self.status
+        until = time.time() + timeout
+        while time.time() < until:
+            done, code = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                self.status = os.waitstatus_to_exitcode(code)
+                return self.status
+            time.sleep(0.02)
+        return None
+
+    def ended(self, want_status, timeout):
+        if self.exited(timeout) is None:
+            raise Failure("%s: the game does not end in %d s" % (self.name, timeout))
+        self.pump(0.3)
+        if self.status != want_status:
+            raise Failure("%s: status %d, not %d" % (self.name, self.status, want_status))
+        if self.termios.tcgetattr(self.slave) != self.before:
+            raise Failure("%s: the terminal's settings are not given back" % self.name)
+        tail = self.output[-200:]
+        if b"\x1b[?25h" not in tail or not tail.rstrip(b"\r\n").endswith(b"\x1b[?1049l"):
+            raise Failure("%s: the output does not end with the main screen and the cursor: %r" % (self.name, tail))
+
+    def close(self):
+        if self.status is None:
+            os.kill(self.pid, signals.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.master)
+        os.close(self.slave)
+
+
+def run_stalled():
+    """A terminal that stops reading while the game writes (its picture redrawn on every
+    resize until the terminal holds no more): SIGINT, SIGTERM and SIGHUP still end the game
+    at once, and it gives the terminal back without waiting for it to read."""
+    took = []
+    for number in (signals.SIGINT, signals.SIGTERM, signals.SIGHUP):
+        game = PtyGame("stalled, " + number.name)
+        try:
+            game.read_until(b"\x1b[?1049h", 60)
+            game.pump(1.0)
+            # No more reading: each resize makes the game draw its whole picture again, until
+            # the terminal takes nothing more.
+            held, same = -1, 0
+            for i in range(400):
+                game.resize(PANE_ROWS + i % 2, PANE_COLUMNS)
+                time.sleep(0.03)
+                now = game.unread()
+                same = same + 1 if now == held else 0
+                held = now
+                if same >= 8:
+                    break
+            else:
+                raise Failure("%s: the terminal never fills (%d bytes held)" % (game.name, held))
+            started = time.time()
+            os.kill(game.pid, number)
+            if game.exited(5) is None:
+                raise Failure("%s: the game does not end in 5 s while its output is blocked" % game.name)
+            took.append("%s %.2f s" % (number.name, time.time() - started))
+            game.ended(0, 1)
+        finally:
+            game.close()
+    log("ok: with its output blocked the game ends on a signal and gives the terminal back (%s)" % ", ".join(took))
+
+
+FATAL_SIGNALS = ["QUIT", "PIPE", "USR1", "USR2", "ALRM", "XCPU", "XFSZ", "VTALRM", "PROF", "SYS", "TRAP", "PWR",
+                 "STKFLT", "IO", "RTMIN", "RTMAX", "SEGV", "BUS", "FPE", "ILL", "ABRT"]
+
+
+def run_fatal_signals():
+    """Every other signal that ends a program: the terminal given back as it was (its
+    settings, the main screen, the cursor), and the game ends by that signal."""
+    for name in FATAL_SIGNALS:
+        number = getattr(signals, "SIG" + name)
+        terminal = Terminal("SIG" + name, TRUECOLOR, limits="-c 0")
+        try:
+            terminal.start()
+            pid = terminal.game_pid()
+            terminal.wait_until("the title", lambda: terminal.in_game() or "not yet")
+            os.kill(pid, number)
+            terminal.ended(128 + number)
+            terminal.main_screen()
+        finally:
+            terminal.close()
+    log("ok: %d signals each end the game by themselves, the terminal given back as it was" % len(FATAL_SIGNALS))
+
+
+# Interpreters that will not end on a hang-up: each leaves a job behind and waits in another.
+STUBBORN_SHELLS = {
+    "traps HUP, TERM and INT": "trap '' HUP TERM INT\nsleep {n}1 &\nwhile :; do sleep {n}2; done\n",
+    "ignores every catchable signal":
+        "for s in $(seq 1 64); do trap '' $s 2>/dev/null; done\nsleep {n}1 &\nexec sleep {n}2\n",
+}
+
+
+def run_stubborn_shell():
+    """The command interpreter will not end: SIGTERM or SIGHUP to the game, the terminal
+    closing under it, or a signal that ends the game by itself: the interpreter and its jobs
+    are hung up, killed after a short grace, and the game ends with the terminal given back."""
+    n = str(3000000 + os.getpid())
+    marker = "^sleep %s[12]$" % n
+    running = lambda: subprocess.run(["pgrep", "-f", marker], capture_output=True).stdout.split()
+    ways = [("SIGTERM", 0), ("SIGHUP", 0), ("the terminal closing", 0), ("SIGUSR1", 128 + signals.SIGUSR1),
+            ("SIGSEGV", 128 + signals.SIGSEGV)]
+    took = []
+    for shell_name, body in STUBBORN_SHELLS.items():
+        path = os.path.join(WORK, "stubborn-%d.sh" % len(took))
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\n" + body.format(n=n))
+        os.chmod(path, 0o755)
+        for way, status in ways:
+            closing = way == "the terminal closing"
+            terminal = Terminal("%s, %s" % (shell_name, way), dict(SIXTEEN, SHELL=path), "--terminal --skip-title",
+                                ignore_hangup=closing, limits="-c 0")
+            try:
+                terminal.start()
+                pid = terminal.game_pid()
+                terminal.wait_until("the menu", lambda: terminal.in_game() or "not yet")
+                terminal.send(["-l", "s"])
+                terminal.wait_until("the play screen", lambda: "Co udelas ted ?" in terminal.text() or "not yet")
+                for c in "shell":
+                    terminal.send(["-l", c])
+                terminal.send(["Enter"])
+                terminal.wait_until("the interpreter's jobs", lambda: len(running()) == 2 or running())
+                started = time.time()
+                if closing:
+                    terminal.tmux("kill-pane", "-t", "game")
+                else:
+                    os.kill(pid, getattr(signals, way))
+                terminal.ended(status, settings=not closing, timeout=10)
+                took.append(time.time() - started)
+                if running():
+                    raise Failure("%s: the interpreter's processes outlive the game: %s" % (terminal.name, running()))
+                if not closing:
+                    terminal.main_screen()
+            finally:
+                terminal.close()
+                for pid_left in running():
+                    os.kill(int(pid_left), signals.SIGKILL)
+    log("ok: a stubborn interpreter (%s) and its jobs end with the game on %s: in %.1f to %.1f s, "
+        "the terminal given back" % (" / ".join(STUBBORN_SHELLS), ", ".join(w for w, _ in ways), min(took), max(took)))
+
+
+def run_memory_limit():
+    """Under a limit of the address space (ulimit -v 200000) the play screen is drawn without
+    worker threads of a pool, and Ctrl+C ends the game with the terminal given back; three
+    times over."""
+    script = "key Enter\ntype s\nkey Ctrl+C\ntype x\n"
+    for run in range(3):
+        terminal = Terminal("memory limit %d" % (run + 1), TRUECOLOR, "--terminal --skip-title", limits="-v 200000 -c 0")
+
+        def no_pool():
+            pid = terminal.game_pid()
+            names = [open("/proc/%d/task/%s/comm" % (pid, task)).read().strip()
+                     for task in os.listdir("/proc/%d/task" % pid)]
+            if any(name.startswith("pool") for name in names):
+                raise Failure("%s: the picture is drawn by a pool of threads: %s" % (terminal.name, names))
+
+        try:
+            play(terminal, script, "truecolor", checks={2: no_pool})
+            terminal.ended(130)
+        finally:
+            terminal.close()
+    log("ok: under ulimit -v 200000 the play screen is drawn in the game's own thread, three runs, each given back")
+
+
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
         ("no colour", run_no_colour), ("no display", run_without_display), ("break", run_break), ("signals", run_signals),
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
-        ("resize storm", run_resize_storm)]
+        ("resize storm", run_resize_storm), ("size line break", run_size_line_break), ("stalled", run_stalled),
+        ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
+        ("memory limit", run_memory_limit)]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
