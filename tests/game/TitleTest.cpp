@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include "console/TimerClock.h"
 
 #include "game/Title.h"
 #include "tests/game/GameRun.h"
@@ -105,12 +108,62 @@ TEST(TitleLogo, TheMakersFiveLettersAreClosedOutlines) {
     }
 }
 
+// The opening tune (9 notes at tempo 160) lasts about 2.5 s.
+const double openingTuneSeconds = 1442 * musicTickSeconds;
+
 TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
     const Played logo = run("", logoOnly);
-    // The opening tune (9 notes at tempo 160) lasts about 2.5 s.
-    EXPECT_NEAR(logo.seconds, 1442 * 2048.0 / 1193180.0, 0.1);
+    // It ends a little before the tune, so that the tune's second copy is queued while the
+    // first still sounds.
+    EXPECT_LT(logo.seconds, openingTuneSeconds - 0.05);
+    EXPECT_GT(logo.seconds, openingTuneSeconds - 0.25);
     ASSERT_FALSE(logo.result.soundLog.empty());
     EXPECT_EQ(logo.result.soundLog.front(), "0 tone 1047 97");
+}
+
+// A console whose drawing takes time: each drawing call moves the clock on; a wait lasts
+// until its deadline. The music is never played, only timed from its start.
+class SlowDrawing : public Platform {
+public:
+    explicit SlowDrawing(Nanos perDrawing) : perDrawing_(perDrawing) {}
+    void present(bool waiting) override {
+        if (!waiting) now_ += perDrawing_;
+    }
+    void waitForInput(WaitKind, std::optional<Nanos> deadline) override {
+        if (deadline) now_ = std::max(now_, *deadline);
+    }
+    Nanos now() override { return now_; }
+    TimeOfDay timeOfDay() override { return {}; }
+    void startMusic() override {
+        if (!musicStart) musicStart = now_;
+    }
+    void waitForMusic() override {}
+    void stopMusic() override {}
+    void beep() override {}
+    void runShell(ScreenModel&) override {}
+    void shutdown() override {}
+
+    std::optional<Nanos> musicStart;
+
+private:
+    Nanos perDrawing_;
+    Nanos now_ = 1'000'000'000;
+};
+
+TEST(TitleLogo, EndsAtTheSameTimeHoweverLongTheDrawingTakes) {
+    // Nothing, then up to 0.3 ms for each drawing call (some 6 ms a pass).
+    std::optional<Nanos> first;
+    for (const Nanos perDrawing : {Nanos{0}, Nanos{100'000}, Nanos{300'000}}) {
+        SlowDrawing platform(perDrawing);
+        Console console(platform);
+        runTitleLogo(console);
+        ASSERT_TRUE(platform.musicStart);
+        const Nanos took = console.now() - *platform.musicStart;
+        if (!first) first = took;
+        EXPECT_EQ(took, *first) << perDrawing << " ns a drawing";
+        // Before the tune has ended, so that its second copy follows it back to back.
+        EXPECT_LT(took, static_cast<Nanos>(openingTuneSeconds * 1e9)) << perDrawing << " ns a drawing";
+    }
 }
 
 TEST(TitleCredits, LeaveTheNameAndTheCreditsOnTheScreen) {
