@@ -25,6 +25,8 @@ constexpr const char* thirdTune = " T140L8DEFD CDT120L5C";
 // (a tune that has ended would start the copy anew, a gap later).
 constexpr int logoPasses = 16;
 constexpr double logoLeadSeconds = 0.15;
+// Drawing a pass takes a few milliseconds; far longer is a stall.
+constexpr Nanos logoStall = 30'000'000;
 
 // The castle front builds up in about two seconds: its drawing steps, the windows, the
 // slanting lines of the columns and the passes of the bush each take a moment.
@@ -109,16 +111,24 @@ void drawTitleMakerLabel(Console& console, int titleStep, int titleColour) {
 }
 
 void runTitleLogo(Console& console) {
-    const double passSeconds = (tuneSeconds(openingTune) - logoLeadSeconds) / logoPasses;
+    const Nanos passNanos = std::llround((tuneSeconds(openingTune) - logoLeadSeconds) / logoPasses * 1e9);
     console.playMusic(openingTune);
-    const Nanos start = console.now();
+    Nanos start = console.now();
+    Nanos drawingFrom = start;
     console.setScreenMode(ScreenMode::Graphics640x480);
     int titleColour = 12;
     for (int titleStep = 1; titleStep <= logoPasses; ++titleStep) {
         LogoPass pass(console, titleStep, titleColour);
         drawMakerLabel(pass);
         drawSoftwareLabel(pass);
-        console.delayUntil(start + std::llround(titleStep * passSeconds * 1e9));
+        // A pass whose drawing or wait takes far longer than drawing does met a stall (a
+        // terminal too small to draw in, a stopped program): the rest of the passes move on
+        // with it, this one is shown for its time, and none comes at once.
+        if (const Nanos drawing = console.now() - drawingFrom; drawing > logoStall) start += drawing;
+        const Nanos due = start + titleStep * passNanos;
+        console.delayUntil(due);
+        if (const Nanos late = console.now() - due; late > logoStall) start += late;
+        drawingFrom = console.now();
         // Four passes light red, two red, two light magenta, six magenta, two light magenta.
         switch (titleStep) {
             case 2: titleColour = 12; break;

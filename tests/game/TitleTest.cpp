@@ -125,9 +125,12 @@ TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
 // until its deadline. The music is never played, only timed from its start.
 class SlowDrawing : public Platform {
 public:
-    explicit SlowDrawing(Nanos perDrawing) : perDrawing_(perDrawing) {}
+    explicit SlowDrawing(Nanos perDrawing, int stallAt = 0, Nanos stall = 0)
+        : perDrawing_(perDrawing), stallAt_(stallAt), stall_(stall) {}
     void present(bool waiting) override {
-        if (!waiting) now_ += perDrawing_;
+        if (waiting) return;
+        now_ += perDrawing_;
+        if (++drawings_ == stallAt_) now_ += stall_;
     }
     void waitForInput(WaitKind, std::optional<Nanos> deadline) override {
         if (deadline) now_ = std::max(now_, *deadline);
@@ -147,23 +150,32 @@ public:
 
 private:
     Nanos perDrawing_;
+    int stallAt_;
+    Nanos stall_;
+    int drawings_ = 0;
     Nanos now_ = 1'000'000'000;
 };
 
+// How long the logo takes on a SlowDrawing platform, from the tune's start.
+Nanos logoTime(SlowDrawing platform) {
+    Console console(platform);
+    runTitleLogo(console);
+    EXPECT_TRUE(platform.musicStart);
+    return console.now() - platform.musicStart.value_or(0);
+}
+
 TEST(TitleLogo, EndsAtTheSameTimeHoweverLongTheDrawingTakes) {
     // Nothing, then up to 0.3 ms for each drawing call (some 6 ms a pass).
-    std::optional<Nanos> first;
-    for (const Nanos perDrawing : {Nanos{0}, Nanos{100'000}, Nanos{300'000}}) {
-        SlowDrawing platform(perDrawing);
-        Console console(platform);
-        runTitleLogo(console);
-        ASSERT_TRUE(platform.musicStart);
-        const Nanos took = console.now() - *platform.musicStart;
-        if (!first) first = took;
-        EXPECT_EQ(took, *first) << perDrawing << " ns a drawing";
-        // Before the tune has ended, so that its second copy follows it back to back.
-        EXPECT_LT(took, static_cast<Nanos>(openingTuneSeconds * 1e9)) << perDrawing << " ns a drawing";
-    }
+    const Nanos quick = logoTime(SlowDrawing(0));
+    // Before the tune has ended, so that its second copy follows it back to back.
+    EXPECT_LT(quick, static_cast<Nanos>(openingTuneSeconds * 1e9));
+    for (const Nanos perDrawing : {Nanos{100'000}, Nanos{300'000}})
+        EXPECT_EQ(logoTime(SlowDrawing(perDrawing)), quick) << perDrawing << " ns a drawing";
+    // A stall of a second (at the 100th drawing call, in the fourth pass or so): the passes
+    // after it keep their pace, so the logo ends about a second later, not at once.
+    const Nanos stalled = logoTime(SlowDrawing(0, 100, 1'000'000'000));
+    EXPECT_GT(stalled, quick + 700'000'000);
+    EXPECT_LT(stalled, quick + 1'000'000'001);
 }
 
 TEST(TitleCredits, LeaveTheNameAndTheCreditsOnTheScreen) {
