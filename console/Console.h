@@ -68,6 +68,10 @@ public:
     // and none is taken: keys typed meanwhile stay queued, and since a pause only ends at
     // a press after it began, they do not end a later pause either.
     void delay(double seconds);
+    // The same until the platform's clock reads `time` (at once when it has passed): a
+    // drawing paced to times on `now` keeps its pace however long the drawing itself takes.
+    void delayUntil(Nanos time);
+    Nanos now() { return platform_.now(); }
 
     // --- For the platforms, tests and tools.
     const ScreenModel& screen() const { return screen_; }

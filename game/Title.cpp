@@ -1,5 +1,6 @@
 #include "game/Title.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -18,8 +19,14 @@ constexpr const char* secondTune = "L8O3CDFCEEDFDCEEDCGGFEDL7DEO3DEDT120L5C";
 constexpr const char* thirdTune = " T140L8DEFD CDT120L5C";
 
 // The logo's sixteen passes are spread over the opening tune (5 eighths and 4 quarters at
-// tempo 160, about 2.5 s).
+// tempo 160, about 2.5 s), each ending at its own time from the tune's start so that the
+// drawing's own time does not add up. The last ends this much before the tune does: the
+// tune's second copy then comes while the first still sounds, and follows it back to back
+// (a tune that has ended would start the copy anew, a gap later).
 constexpr int logoPasses = 16;
+constexpr double logoLeadSeconds = 0.15;
+// Drawing a pass takes a few milliseconds; far longer is a stall.
+constexpr Nanos logoStall = 30'000'000;
 
 // The castle front builds up in about two seconds: its drawing steps, the windows, the
 // slanting lines of the columns and the passes of the bush each take a moment.
@@ -104,15 +111,24 @@ void drawTitleMakerLabel(Console& console, int titleStep, int titleColour) {
 }
 
 void runTitleLogo(Console& console) {
-    const double passSeconds = tuneSeconds(openingTune) / logoPasses;
+    const Nanos passNanos = std::llround((tuneSeconds(openingTune) - logoLeadSeconds) / logoPasses * 1e9);
     console.playMusic(openingTune);
+    Nanos start = console.now();
+    Nanos drawingFrom = start;
     console.setScreenMode(ScreenMode::Graphics640x480);
     int titleColour = 12;
     for (int titleStep = 1; titleStep <= logoPasses; ++titleStep) {
         LogoPass pass(console, titleStep, titleColour);
         drawMakerLabel(pass);
         drawSoftwareLabel(pass);
-        console.delay(passSeconds);
+        // A pass whose drawing or wait takes far longer than drawing does met a stall (a
+        // terminal too small to draw in, a stopped program): the rest of the passes move on
+        // with it, this one is shown for its time, and none comes at once.
+        if (const Nanos drawing = console.now() - drawingFrom; drawing > logoStall) start += drawing;
+        const Nanos due = start + titleStep * passNanos;
+        console.delayUntil(due);
+        if (const Nanos late = console.now() - due; late > logoStall) start += late;
+        drawingFrom = console.now();
         // Four passes light red, two red, two light magenta, six magenta, two light magenta.
         switch (titleStep) {
             case 2: titleColour = 12; break;

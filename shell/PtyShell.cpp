@@ -134,6 +134,12 @@ void PtyShell::write(std::string_view bytes) {
     flush();
 }
 
+void PtyShell::answer(std::string_view bytes) {
+    flush();
+    if (pending_.size() >= answerRoom) return;
+    write(bytes);
+}
+
 void PtyShell::flush() {
     while (!pending_.empty() && master_ >= 0) {
         const ssize_t n = ::write(master_, pending_.data(), pending_.size());

@@ -36,8 +36,17 @@ public:
     // Appends what the interpreter has written so far, up to about `limit` bytes. False
     // when nothing more can come (every process has closed the terminal).
     bool read(std::string& out, std::size_t limit = std::string::npos);
-    // Sends bytes to the interpreter; what the terminal does not take now waits.
+    // Sends bytes to the interpreter; what the terminal does not take now waits. The keys
+    // the player types go this way and are never dropped.
     void write(std::string_view bytes);
+    // Sends the terminal's answers to the interpreter's queries, unless `answerRoom` bytes
+    // (of keys or answers) already wait for a job that reads nothing: then they are
+    // dropped, as a real terminal's input buffer drops what overflows it, and what waits
+    // stays bounded however fast a job asks.
+    void answer(std::string_view bytes);
+    static constexpr std::size_t answerRoom = 4096;
+    // The bytes that wait to be sent.
+    std::size_t pendingBytes() const { return pending_.size(); }
     // True while bytes wait to be sent (wait for `descriptor` to be writable).
     bool writePending() const { return !pending_.empty(); }
     // Sends what waits, as far as the terminal takes it.

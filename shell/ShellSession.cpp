@@ -65,7 +65,7 @@ ShellSession::Step ShellSession::step() {
         result.drew = true;
         lastActivity_ = lastOutput_ = Clock::now();
         // The terminal's answers to the interpreter's questions.
-        if (std::string answers = terminal_.takeInput(); !answers.empty()) shell_.write(answers);
+        if (std::string answers = terminal_.takeInput(); !answers.empty()) shell_.answer(answers);
     }
     result.bells = terminal_.bells() - bells_;
     bells_ = terminal_.bells();

@@ -69,6 +69,9 @@ public:
     // The interpreter's session (its process id): to end it from another thread, see
     // endSession.
     pid_t session() const { return shell_.pid(); }
+    // The bytes that wait for the interpreter to read them: typed keys, and answers up to
+    // the terminal's room (see PtyShell::answer).
+    std::size_t unsentBytes() const { return shell_.pendingBytes(); }
     // Ends the interpreter and its whole session now; the session has finished then.
     void hangUp();
 

@@ -124,6 +124,7 @@ ShellTerminal::ShellTerminal(ScreenModel& screen)
     vterm_input_write(vterm_.get(), place.data(), place.size());
     vterm_screen_flush_damage(vtermScreen_);
     input_.clear();
+    answerBytes_ = 0;
     drawing_ = true;
 }
 
@@ -133,8 +134,23 @@ ShellTerminal::~ShellTerminal() = default;
 
 void ShellTerminal::write(std::string_view bytes) {
     if (bytes.empty()) return;
+    answering_ = true;
     vterm_input_write(vterm_.get(), bytes.data(), bytes.size());
+    answering_ = false;
     vterm_screen_flush_damage(vtermScreen_);
+}
+
+void ShellTerminal::output(const char* bytes, std::size_t length) {
+    if (answering_) {
+        // Full: this one and every later one until the input is taken (no answer is sent
+        // with a piece left out).
+        if (answerBytes_ + length > answerLimit) {
+            answerBytes_ = answerLimit + 1;
+            return;
+        }
+        answerBytes_ += length;
+    }
+    input_.append(bytes, length);
 }
 
 int ShellTerminal::cursorRow() const {
@@ -242,6 +258,7 @@ void ShellTerminal::propertyChanged(int property, bool value) {
 std::string ShellTerminal::takeInput() {
     std::string taken;
     taken.swap(input_);
+    answerBytes_ = 0;
     return taken;
 }
 

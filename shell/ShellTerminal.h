@@ -57,8 +57,12 @@ public:
     bool typeControl(char32_t character, bool alt);
 
     // What the terminal has to send to the interpreter: typed keys and the answers to the
-    // interpreter's queries, in order. Taking it empties it.
+    // interpreter's queries, in order. Taking it empties it. Like a real terminal's input
+    // buffer, it holds at most `answerLimit` bytes of answers: an answer that does not fit
+    // is dropped whole (a job that floods the terminal with queries and reads nothing
+    // cannot make them pile up). Typed keys are never dropped and do not count.
     std::string takeInput();
+    static constexpr std::size_t answerLimit = 4096;
     bool inputPending() const { return !input_.empty(); }
 
     // The terminal's cursor, counted from 1 like the console's; and whether it is shown.
@@ -79,7 +83,7 @@ public:
     void moved(int destRow, int destColumn, int srcRow, int srcColumn, int rows, int columns);
     void propertyChanged(int property, bool value);
     void rang() { ++bells_; }
-    void output(const char* bytes, std::size_t length) { input_.append(bytes, length); }
+    void output(const char* bytes, std::size_t length);
 
 private:
     void paintCell(int row, int column);
@@ -97,6 +101,8 @@ private:
     bool drawing_ = false;  // off while the emulator is being set up
     bool cursorVisible_ = true;
     int bells_ = 0;
+    bool answering_ = false;       // while the interpreter's output is read: what the emulator sends are answers
+    std::size_t answerBytes_ = 0;  // of the answers in input_
     std::string input_;
 };
 

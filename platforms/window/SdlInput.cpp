@@ -65,10 +65,7 @@ void SdlInput::handle(const SDL_Event& event) {
     case SDL_KEYDOWN: {
         const KeyDown down = translateKeyDown(event.key.keysym.sym, event.key.keysym.mod);
         if (down.effect == KeyEffect::ToggleFullscreen) {
-            if (!event.key.repeat) {
-                window_.toggleFullscreen();
-                display_.windowChanged();
-            }
+            if (!event.key.repeat) fullscreenPresses_.press();
             break;
         }
         if (shell_) {
@@ -106,10 +103,17 @@ void SdlInput::handle(const SDL_Event& event) {
     }
 }
 
+void SdlInput::switchIfPressed() {
+    if (!fullscreenPresses_.take()) return;
+    window_.toggleFullscreen();
+    display_.windowChanged();
+}
+
 void SdlInput::handleFetched() {
     if (!keys_ || !window_.isOpen()) return;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(event);
+    switchIfPressed();
 }
 
 void SdlInput::fetch() {
@@ -140,6 +144,8 @@ void SdlInput::sleep(std::optional<int> milliseconds) {
     const int got = milliseconds ? SDL_WaitEventTimeout(&event, *milliseconds) : SDL_WaitEvent(&event);
     lastFetch_ = monotonicNanos();
     if (got) handle(event);
+    // The rest of the batch before a switch that the event may call for.
+    handleFetched();
 }
 
 }  // namespace zaldor

@@ -1,7 +1,8 @@
 #pragma once
 // The window's events. Key presses become PC keys in the console's key queue (SdlKeys),
 // or, while the command interpreter runs, the bytes of its terminal; F11 and Alt+Enter
-// toggle full screen and never reach the program; the close button, and SIGINT and SIGTERM
+// toggle full screen (those of one batch of events folded into one switch after it) and
+// never reach the program; the close button, and SIGINT and SIGTERM
 // (which SDL turns into a quit), end the program with status 0 (ProgramExit); changes of
 // the window go to the display, and every key restarts the cursor's blink. It fetches the
 // events from the window system, and sleeps until one may have come.
@@ -11,6 +12,7 @@
 
 #include "console/KeyQueue.h"
 #include "console/Platform.h"
+#include "platforms/window/SdlKeys.h"
 
 union SDL_Event;
 
@@ -51,12 +53,15 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    // The full screen switch that the presses handled so far call for, if any.
+    void switchIfPressed();
     void deliver(KeyPress key);
 
     SdlWindow& window_;
     SdlDisplay& display_;
     KeyQueue* keys_ = nullptr;
     ShellSession* shell_ = nullptr;
+    FullscreenPresses fullscreenPresses_;
     Nanos lastFetch_ = 0;    // when events were last fetched from the window system
     Nanos lastKeyEvent_ = 0; // when the last key or text came
     std::uint16_t lastKeyModifiers_ = 0;  // of the last key down, for the text it types

@@ -35,4 +35,23 @@ bool typeIntoTerminal(ShellTerminal& terminal, std::int32_t keyCode, std::uint16
 // True for Shift, Ctrl and Alt themselves.
 bool isModifierKey(std::int32_t keyCode);
 
+// The full screen presses (F11, Alt+Enter) of a batch of events, folded into at most one
+// switch made after the batch. A switch can take long (with no window manager SDL waits
+// for one in vain): the presses that pile up meanwhile come in one batch, and each one
+// undoes the one before it, so two cancel out and the rest is one switch at most. Other
+// events of the batch (the close button above all) are handled without waiting for any.
+class FullscreenPresses {
+public:
+    void press() { odd_ = !odd_; }
+    // Whether the presses since the last take call for a switch; takes them.
+    bool take() {
+        const bool due = odd_;
+        odd_ = false;
+        return due;
+    }
+
+private:
+    bool odd_ = false;
+};
+
 }  // namespace zaldor

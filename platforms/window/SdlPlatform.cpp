@@ -135,7 +135,13 @@ void SdlPlatform::runShell(ScreenModel& screen) {
 
     // Keys typed before the terminal took over (and not read by the program) go first.
     // Should the window be closed, the exception leaves through here and the session hangs
-    // the interpreter up.
+    // the interpreter up. Should the window system's server end, the program ends where it
+    // notices, with no way back through here: the session is ended there.
+    struct EndOnLoss {
+        SdlWindow& window;
+        ~EndOnLoss() { window.whenConnectionLost(nullptr); }
+    } endOnLoss{*window_};
+    window_->whenConnectionLost([&session] { session->hangUp(); });
     session->typeKeys(keys());
     lastWaitWasLine_ = false;
     runShellInWindow(*session, *input_, *display_, [this] { beep(); });

@@ -87,6 +87,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     refreshPeriod_ = oneSecond / refresh;
 
     connection_ = windowSystemDescriptor(window_.get());
+    beforeConnectionLossExit(window_.get(), &connectionLost_);
     SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
 }

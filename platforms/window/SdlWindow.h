@@ -5,6 +5,7 @@
 // the display and the input do, on its handle.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +61,9 @@ public:
     // Between the window and the desktop's full screen. Whether the window manager grants
     // it is its own affair; the window's size events tell what happened.
     void toggleFullscreen();
+    // Called when the connection to the window system breaks, just before the program ends
+    // with status 1 (see SdlWindowSystem's beforeConnectionLossExit); empty: nothing.
+    void whenConnectionLost(std::function<void()> lost) { connectionLost_ = std::move(lost); }
     // Closes the window and ends SDL's video; everything drawn on the handle must have been
     // let go before. Closing twice does nothing.
     void close();
@@ -70,6 +74,7 @@ private:
     SdlWindowHandle window_;
     Nanos refreshPeriod_ = 0;
     int connection_ = -1;
+    std::function<void()> connectionLost_;  // the connection's end handler holds its address
     std::optional<SignalHandlers> hangUp_;  // put back once SDL has ended
 };
 

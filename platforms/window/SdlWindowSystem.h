@@ -2,6 +2,7 @@
 // A look below SDL at the connection to the window system, kept apart because its
 // headers define names that clash with the program's own.
 
+#include <functional>
 #include <optional>
 
 #include "platforms/window/SdlGeometry.h"
@@ -19,5 +20,11 @@ int windowSystemDescriptor(SDL_Window* window);
 // own idea of the size: asked for full screen with no window manager to grant it, SDL takes
 // the window to be the screen's size while it stays as it was.
 std::optional<PixelSize> windowSystemSize(SDL_Window* window);
+
+// When the connection to the window system breaks (the server ended), the window system's
+// library says so on standard error and ends the program with status 1 from wherever it
+// noticed; `lost` is called first, on that thread, and may be empty. It must outlive the
+// connection. Nothing is told with a window system other than X11.
+void beforeConnectionLossExit(SDL_Window* window, const std::function<void()>* lost);
 
 }  // namespace zaldor

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
+
+#include "console/TimerClock.h"
 
 #include "game/Title.h"
 #include "tests/game/GameRun.h"
@@ -105,12 +108,74 @@ TEST(TitleLogo, TheMakersFiveLettersAreClosedOutlines) {
     }
 }
 
+// The opening tune (9 notes at tempo 160) lasts about 2.5 s.
+const double openingTuneSeconds = 1442 * musicTickSeconds;
+
 TEST(TitleLogo, BuildsUpOverTheOpeningTune) {
     const Played logo = run("", logoOnly);
-    // The opening tune (9 notes at tempo 160) lasts about 2.5 s.
-    EXPECT_NEAR(logo.seconds, 1442 * 2048.0 / 1193180.0, 0.1);
+    // It ends a little before the tune, so that the tune's second copy is queued while the
+    // first still sounds.
+    EXPECT_LT(logo.seconds, openingTuneSeconds - 0.05);
+    EXPECT_GT(logo.seconds, openingTuneSeconds - 0.25);
     ASSERT_FALSE(logo.result.soundLog.empty());
     EXPECT_EQ(logo.result.soundLog.front(), "0 tone 1047 97");
+}
+
+// A console whose drawing takes time: each drawing call moves the clock on; a wait lasts
+// until its deadline. The music is never played, only timed from its start.
+class SlowDrawing : public Platform {
+public:
+    explicit SlowDrawing(Nanos perDrawing, int stallAt = 0, Nanos stall = 0)
+        : perDrawing_(perDrawing), stallAt_(stallAt), stall_(stall) {}
+    void present(bool waiting) override {
+        if (waiting) return;
+        now_ += perDrawing_;
+        if (++drawings_ == stallAt_) now_ += stall_;
+    }
+    void waitForInput(WaitKind, std::optional<Nanos> deadline) override {
+        if (deadline) now_ = std::max(now_, *deadline);
+    }
+    Nanos now() override { return now_; }
+    TimeOfDay timeOfDay() override { return {}; }
+    void startMusic() override {
+        if (!musicStart) musicStart = now_;
+    }
+    void waitForMusic() override {}
+    void stopMusic() override {}
+    void beep() override {}
+    void runShell(ScreenModel&) override {}
+    void shutdown() override {}
+
+    std::optional<Nanos> musicStart;
+
+private:
+    Nanos perDrawing_;
+    int stallAt_;
+    Nanos stall_;
+    int drawings_ = 0;
+    Nanos now_ = 1'000'000'000;
+};
+
+// How long the logo takes on a SlowDrawing platform, from the tune's start.
+Nanos logoTime(SlowDrawing platform) {
+    Console console(platform);
+    runTitleLogo(console);
+    EXPECT_TRUE(platform.musicStart);
+    return console.now() - platform.musicStart.value_or(0);
+}
+
+TEST(TitleLogo, EndsAtTheSameTimeHoweverLongTheDrawingTakes) {
+    // Nothing, then up to 0.3 ms for each drawing call (some 6 ms a pass).
+    const Nanos quick = logoTime(SlowDrawing(0));
+    // Before the tune has ended, so that its second copy follows it back to back.
+    EXPECT_LT(quick, static_cast<Nanos>(openingTuneSeconds * 1e9));
+    for (const Nanos perDrawing : {Nanos{100'000}, Nanos{300'000}})
+        EXPECT_EQ(logoTime(SlowDrawing(perDrawing)), quick) << perDrawing << " ns a drawing";
+    // A stall of a second (at the 100th drawing call, in the fourth pass or so): the passes
+    // after it keep their pace, so the logo ends about a second later, not at once.
+    const Nanos stalled = logoTime(SlowDrawing(0, 100, 1'000'000'000));
+    EXPECT_GT(stalled, quick + 700'000'000);
+    EXPECT_LT(stalled, quick + 1'000'000'001);
 }
 
 TEST(TitleCredits, LeaveTheNameAndTheCreditsOnTheScreen) {

@@ -5,9 +5,10 @@
 # Also: the blinking cursor of the line editor, black bars in a window that is not 4:3,
 # idle CPU while the program waits, F11 and Alt+Enter with no window manager (the picture
 # never clipped) and under openbox (full screen and back, the picture whole each time), and
-# the message without a display. (The ways out of the window are ways_out.sh's.) Each part
+# the message without a display, and the opening tune's second copy right behind the first,
+# as the sound device plays it. (The ways out of the window are ways_out.sh's.) Each part
 # starts the game anew, on an X server of its own:
-# parts: no_display title menu line_editor shell openbox
+# parts: no_display title title_tune menu line_editor shell openbox
 #
 # usage: sdl_window.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -177,6 +178,36 @@ part_title() {
   echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
   idle "the title waits for a key"
   stop_left_game
+}
+
+# --- The opening tune twice, back to back, as the sound device plays it. ---------------------
+# The logo is drawn over the first copy and the second is queued while the first still
+# sounds: the silence between them is the last note's own, as long as after the tune's other
+# quarter notes (its 6th to 8th; the headless sound log has the same). SDL's disk driver
+# writes what the device plays to a file, at the device's own pace.
+part_title_tune() {
+  window_setup
+  printf 'wait 8\nkey Escape\n' >"$work/tune.keys"
+  "$replay" --sound "$work/tune.sound" "$work/tune.keys" >/dev/null 2>&1
+  awk '$2 == "silence" && ++n >= 6 && n <= 9 {print $3}' "$work/tune.sound" | sort -u | wc -l | grep -qx 1 &&
+    awk 'NR == 19 {exit !($2 == "tone" && $3 == 1047)}' "$work/tune.sound" ||
+    fail "the headless sound log does not have the opening tune twice, back to back: $(head -20 "$work/tune.sound")"
+  SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/tune.raw" "$game" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  find_window || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
+  # The two copies last 5 s: 6 s of samples (48000 a second) hold them.
+  local size=$((6 * 48000 * 4)) gap quarter
+  for _ in $(seq 300); do [ "$(stat -c %s "$work/tune.raw" 2>/dev/null || echo 0)" -ge "$size" ] && break; sleep 0.1; done
+  [ "$(stat -c %s "$work/tune.raw" 2>/dev/null || echo 0)" -ge "$size" ] || fail "the sound device wrote less than 6 s in 30 s"
+  stop_left_game
+  /usr/bin/python3 "$source/tests/scripts/tune_gaps.py" "$work/tune.raw" >"$work/tune.gaps" || fail "cannot read the recording"
+  [ "$(wc -l <"$work/tune.gaps")" -ge 10 ] || fail "the recording has fewer than 10 tones: $(cat "$work/tune.gaps")"
+  gap=$(awk 'NR == 9 {print $2}' "$work/tune.gaps")
+  quarter=$(awk 'NR == 8 {print $2}' "$work/tune.gaps")
+  echo "figures: silence between the two copies of the opening tune: $gap samples; after its other quarter notes: $(awk 'NR >= 6 && NR <= 8 {printf "%s ", $2}' "$work/tune.gaps")"
+  awk 'NR >= 6 && NR <= 9 {if ($2 < min || NR == 6) min = $2; if ($2 > max) max = $2} END {exit !(max - min <= 2)}' "$work/tune.gaps" ||
+    fail "the second copy of the opening tune comes $((gap - quarter)) samples late (the silences: $(head -12 "$work/tune.gaps" | awk '{print $2}' | tr '\n' ' '))"
+  ok "the opening tune's second copy follows the first back to back in the window"
 }
 
 # --- The main menu. -------------------------------------------------------------------------

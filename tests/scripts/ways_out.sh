@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Every way out of the program: the farewell (from a game and from the menu), the
 # interrupt key in the line editor, the window's close button (with and without a window
-# manager, at the menu and while the command interpreter runs jobs, one of them deaf to the
-# hang-up), SIGINT, SIGTERM and SIGHUP (during the title and while the interpreter runs a
-# job), and the interpreter's exit before the farewell. Each ends the program with its
-# status (0, the interrupt key 130), leaves no process of its own behind and no window, and
-# leaves the terminal it was started from as it found it.
+# manager, at the menu, right after a storm of full screen switches, and while the command
+# interpreter runs jobs, one of them deaf to the hang-up), SIGINT, SIGTERM and SIGHUP (during the title and while the interpreter runs a
+# job), the X server's end while the interpreter runs a job deaf to the hang-up, and the
+# interpreter's exit before the farewell. Each ends the program with its status (0, the
+# interrupt key 130, the lost X server 1), leaves no process of its own behind and no
+# window, and leaves the terminal it was started from as it found it.
 #
 # First on the headless console (zaldor-replay), then the real program in a window under
 # its own X server (Xvfb), started from a pseudo-terminal of its own so that the settings of
 # the terminal it was started from can be compared before and after. Each way out is a
 # part of its own, with its own X server, so that they run side by side:
-# parts: headless konec menu_quit ctrl_c title_sigint title_sigterm title_sighup close_menu close_framed shell_sigint shell_sigterm shell_sighup close_shell shell_exit
+# parts: headless konec menu_quit ctrl_c title_sigint title_sigterm title_sighup close_menu close_after_f11_storm close_framed shell_sigint shell_sigterm shell_sighup close_shell x_server_ends shell_exit
 #
 # usage: ways_out.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -151,6 +152,21 @@ part_title_sighup() { during_title HUP; }
 part_close_menu() {
   start_game; to_menu; "${window_helper[@]}" close "$wid"; ended "the close button at the menu" 0
 }
+# Without a window manager a switch to full screen waits in vain for one to grant it: a
+# storm of 200 F11 presses, then the close button, which ends the game within 5 s (the
+# switches that came meanwhile are folded into one).
+part_close_after_f11_storm() {
+  start_game; to_menu
+  local presses
+  presses=$(printf 'F11 %.0s' $(seq 200))
+  # shellcheck disable=SC2086
+  xdotool key --delay 2 $presses
+  local closed
+  closed=$(date +%s%N)
+  "${window_helper[@]}" close "$wid"
+  ended "the close button after 200 F11 presses" 0 5
+  echo "figures: the game ended $((($(date +%s%N) - closed) / 1000000)) ms after the close button (bound 5000 ms)"
+}
 # Under a window manager the window is framed: the close button's message comes all the same.
 part_close_framed() {
   window_setup
@@ -204,6 +220,26 @@ part_close_shell() {
   [ -z "$left" ] || fail "processes of the interpreter's session are left: $left"
   [ -z "$(pgrep -s "$sh" -r RSDT -f '^sleep 424[56]$')" ] || fail "the interpreter's jobs are left"
   ok "closing the window ends the interpreter and its jobs"
+}
+# The X server ends while the interpreter runs a job that ignores the hang-up: the program
+# ends with status 1 and says why, and the job goes with it.
+part_x_server_ends() {
+  start_game; to_game; to_shell '\n\$ *$'
+  local sh
+  sh=$(pgrep -P "$game_pid" | head -1)
+  type_line "(trap '' HUP; exec sleep 4247) &"
+  for _ in $(seq 50); do [ "$(pgrep -c -s "$sh" -f '^sleep 4247$')" = 1 ] && break; sleep 0.1; done
+  [ "$(pgrep -c -s "$sh" -f '^sleep 4247$')" = 1 ] || fail "the interpreter's job does not start"
+  text_shows '^\$ \(trap .* &\n(\[1\] [0-9]+\n)?\$ *$' || fail "no prompt after the job: $(cat "$work/screen.txt")"
+  children=$(descendants "$game_pid")
+  kill "$xvfb_pid"
+  wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=
+  ended "the X server's end while the shell runs a job deaf to the hang-up" 1 15
+  /usr/bin/python3 -c 'import json,sys; sys.exit("window system is broken" not in json.load(open(sys.argv[1]))["output"])' \
+    "$work/result" || fail "the program does not say that the connection is broken: $(cat "$work/result")"
+  [ -z "$(pgrep -s "$sh" -f '^sleep 4247$')" ] || fail "the job deaf to the hang-up outlives the game"
+  ok "the X server's end ends the interpreter and its job"
 }
 # The interpreter left by its exit command, then the game's own farewell.
 part_shell_exit() {

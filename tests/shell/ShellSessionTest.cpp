@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <signal.h>
 #include <string>
@@ -102,6 +104,41 @@ TEST_F(ShellSessionTest, BackSoonAfterExitHoweverMuchALeftOverJobPrints) {
     EXPECT_LT(took.count(), 1000);
     std::printf("back %lld ms after the first tick\n", static_cast<long long>(took.count()));
     EXPECT_TRUE(sessionMembers(session.session()).empty());
+}
+
+TEST_F(ShellSessionTest, AJobThatFloodsTheTerminalWithQuestionsAndReadsNothing) {
+    // The job asks 60,000 times for the terminal's attributes, in 200 writes, reads nothing
+    // for a while, then takes all that came: the answers that found room, and the keys
+    // typed meanwhile.
+    const std::string taken = ::testing::TempDir() + "zaldor-flood-" + std::to_string(getpid());
+    std::remove(taken.c_str());
+    ShellSession session(screen);
+    ASSERT_TRUE(run(session, [&] { return session.waitingForInput(); }));
+    type(session, "stty raw -echo; q=$(printf '\\033[c%.0s' $(seq 300)); for i in $(seq 200); do printf %s \"$q\"; "
+                  "sleep 0.005; done; echo FLOOD$((1+1)); sleep 1; timeout 2 cat >" + taken + "; stty sane; echo TAKEN$((2+2))");
+    std::size_t mostWaiting = 0;
+    ASSERT_TRUE(run(session, [&] {
+        mostWaiting = std::max(mostWaiting, session.unsentBytes());
+        return shows("FLOOD2");
+    })) << screenText(screen);
+    type(session, "keys-typed-during-the-flood");
+    ASSERT_TRUE(run(session, [&] {
+        mostWaiting = std::max(mostWaiting, session.unsentBytes());
+        return shows("TAKEN4");
+    })) << screenText(screen);
+    std::ifstream file(taken, std::ios::binary);
+    const std::string got((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::remove(taken.c_str());
+    EXPECT_TRUE(contains(got, "keys-typed-during-the-flood\r")) << got.size() << " bytes taken";
+    // What the system's terminal holds, and at most twice the room behind it: far fewer
+    // than the 100,000 answers asked for.
+    std::size_t answers = 0;
+    for (std::size_t at = got.find("\x1b[?"); at != std::string::npos; at = got.find("\x1b[?", at + 1)) ++answers;
+    EXPECT_LT(answers, 40000u);
+    EXPECT_LE(mostWaiting, 2 * PtyShell::answerRoom + 64);
+    std::printf("%zu answers reached the job; at most %zu bytes waited\n", answers, mostWaiting);
+    type(session, "exit");
+    EXPECT_TRUE(run(session, [&] { return session.finished(); }));
 }
 
 TEST_F(ShellSessionTest, NothingStartedInTheSessionOutlivesIt) {

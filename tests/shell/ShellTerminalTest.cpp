@@ -170,6 +170,36 @@ TEST_F(ShellTerminalTest, AnswersTheInterpretersQuestions) {
     EXPECT_TRUE(terminal.takeInput().empty());
 }
 
+TEST_F(ShellTerminalTest, AFloodOfQuestionsIsAnsweredUpToTheLimitAndTypedKeysAllGo) {
+    // The device attributes answer, once for each of 10,000 questions in one write.
+    const std::string question = "\x1b[c";
+    ShellTerminal probe(screen);
+    probe.write(question);
+    const std::string answer = probe.takeInput();
+    ASSERT_FALSE(answer.empty());
+
+    ShellTerminal terminal(screen);
+    terminal.typeText("before", false);
+    std::string flood;
+    for (int i = 0; i < 10000; ++i) flood += question;
+    terminal.write(flood);
+    terminal.typeText("after", false);
+    terminal.typeKeyPress(KeyPress::character(keys::Enter));
+    const std::string input = terminal.takeInput();
+    const std::size_t answers = input.size() - std::string("beforeafter\r").size();
+    EXPECT_EQ(input.substr(0, 6), "before");
+    EXPECT_EQ(input.substr(input.size() - 6), "after\r");
+    // Whole answers, as many as the limit holds.
+    EXPECT_EQ(answers, ShellTerminal::answerLimit / answer.size() * answer.size());
+    for (std::size_t at = 6; at < 6 + answers; at += answer.size())
+        ASSERT_EQ(input.substr(at, answer.size()), answer) << at;
+
+    // Once taken, the terminal answers again; typed keys never count against the limit.
+    for (int i = 0; i < 1000; ++i) terminal.typeText("k", false);
+    terminal.write(question);
+    EXPECT_EQ(terminal.takeInput(), std::string(1000, 'k') + answer);
+}
+
 TEST_F(ShellTerminalTest, TextInputPassesAsUtf8) {
     ShellTerminal terminal(screen);
     terminal.typeText("echo \xc5\xbe", false);

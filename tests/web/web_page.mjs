@@ -297,6 +297,20 @@ function checkTones(pageLog, sound, label) {
   check(worst <= 1.0 + 1e-6, `${label}: ${compared} start times agree with the replay's log within 1 ms (worst ${worst.toFixed(3)} ms)`);
 }
 
+// The title's opening tune plays twice, its second copy queued while the first still
+// sounds: on the page the two are one run of records, back to back, as in the replay.
+function checkOpeningTwice(pageLog, label) {
+  const records = pageLog.filter((r) => !r.beep);
+  const same = (a, b) => a.frequency === b.frequency && a.ticks === b.ticks;
+  let n = 1;
+  while (2 * n <= records.length && !records.slice(0, n).every((r, i) => same(r, records[n + i]))) n++;
+  if (2 * n > records.length) return check(false, `${label}: the page's tones begin with no tune played twice`);
+  const gap = (records[n].at - records[n - 1].at - records[n - 1].seconds) * 1000;
+  check(records[n].run === records[n - 1].run && Math.abs(gap) < 1,
+    `${label}: the opening tune's second copy follows the first back to back ` +
+    `(${gap.toFixed(1)} ms after its end, runs ${records[n - 1].run} and ${records[n].run})`);
+}
+
 // --- The page -------------------------------------------------------------------------------
 
 async function open(browser, width = 1024, height = 768, clock = null) {
@@ -398,7 +412,9 @@ async function wholeGame(browser) {
     text: document.getElementById("ended-text").textContent }));
   check(end.status === 0 && end.shown && end.text === "Hra skoncila.",
     `after the farewell the page says the game has ended (${JSON.stringify(end)})`);
-  checkTones(await page.evaluate(() => Module.page.tones.log), run.sound, "whole game");
+  const tones = await page.evaluate(() => Module.page.tones.log);
+  checkTones(tones, run.sound, "whole game");
+  checkOpeningTwice(tones, "whole game");
 
   // Play again: the page starts the game anew.
   const again = await page.$("#again");

@@ -2,6 +2,8 @@
 
 #include <SDL_keyboard.h>
 
+#include <vector>
+
 #include "platforms/window/SdlKeys.h"
 
 namespace zaldor {
@@ -84,6 +86,31 @@ TEST(TextToCp437, OthersAreLeftOut) {
     EXPECT_EQ(textToCp437("\xC3"), Codes{});                     // cut short
     EXPECT_EQ(textToCp437("\xC0\x8D" "x"), Codes{'x'});          // overlong carriage return
     EXPECT_EQ(textToCp437("\x80" "y"), Codes{'y'});              // stray continuation
+}
+
+TEST(FullscreenPresses, ABatchOfPressesIsOneSwitchAtMostAndPairsCancelOut) {
+    // Presses per batch, and whether a switch follows each batch.
+    const struct {
+        std::vector<int> batches;
+        std::vector<bool> switches;
+    } cases[] = {
+        {{0}, {false}},
+        {{1}, {true}},
+        {{2}, {false}},
+        {{3}, {true}},
+        {{200}, {false}},
+        {{199}, {true}},
+        {{1, 1, 0, 2, 5}, {true, true, false, false, true}},
+    };
+    for (const auto& c : cases) {
+        FullscreenPresses presses;
+        std::vector<bool> switches;
+        for (int n : c.batches) {
+            for (int i = 0; i < n; ++i) presses.press();
+            switches.push_back(presses.take());
+        }
+        EXPECT_EQ(switches, c.switches) << c.batches.size() << " batches, the first of " << c.batches[0];
+    }
 }
 
 }  // namespace
