@@ -77,13 +77,14 @@ step() {  # LABEL COMMAND...
   done
   status=${PIPESTATUS[0]}
   set -e
-  [ -t 1 ] && printf '\r\033[K%s: done\n' "$label"
   if [ "$status" != 0 ]; then
+    [ -t 1 ] && printf '\r\033[K'
     { echo "$label failed (status $status); the last lines of ${log#"$here"/}:"
       tail -n 40 "$log"
       echo "(VERBOSE=1 bash tools/build.sh $what shows the whole output as it comes)"; } >&2
     exit "$status"
   fi
+  if [ -t 1 ]; then printf '\r\033[K%s: done\n' "$label"; fi
 }
 
 . "$here/tools/packages.sh"
