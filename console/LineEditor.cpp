@@ -92,24 +92,21 @@ void LineEditor::type(char c) {
 }
 
 void LineEditor::tab() {
-    const std::size_t wanted = 8 - position_ % 8;
-    // Only as many blanks as keep the line within its limit; a Tab that is cut short beeps.
-    std::size_t room = 0;
-    if (inserting_)
-        room = maxLength - line_.size();
-    else
-        room = maxLength - position_;
-    const std::size_t count = std::min(wanted, room);
-    if (count < wanted) beep_ = true;
+    const std::size_t end = position_ + 8 - position_ % 8;
+    // The whole Tab or nothing: blanks that would carry the line past its limit are refused.
+    const std::size_t length = inserting_ ? line_.size() + (end - position_) : std::max(line_.size(), end);
+    if (length > maxLength) {
+        beep_ = true;
+        return;
+    }
     if (inserting_) {
-        line_.insert(position_, count, ' ');
+        line_.insert(position_, end - position_, ' ');
     } else {
-        const std::size_t end = position_ + count;
-        if (end > line_.size()) line_.resize(end, ' ');
+        line_.resize(length, ' ');
         std::fill(line_.begin() + static_cast<std::ptrdiff_t>(position_),
                   line_.begin() + static_cast<std::ptrdiff_t>(end), ' ');
     }
-    position_ += count;
+    position_ = end;
 }
 
 void LineEditor::moveTo(std::size_t position) {

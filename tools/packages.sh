@@ -1,5 +1,7 @@
 # Sourced by the build scripts: installs the Debian packages named that are missing, with
 # apt-get as root or through sudo otherwise, and stops with a clear message when it cannot.
+# With PACKAGES_LOG naming a file, apt-get's own output goes there, and its last lines are
+# shown when the installation fails.
 install_missing_packages() {
   local missing=() p
   for p in "$@"; do
@@ -19,8 +21,15 @@ install_missing_packages() {
     echo "Install them as root (apt-get install ${missing[*]}), then run this again." >&2
     exit 1
   fi
-  if ! { "${apt[@]}" update -qq && DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}"; }; then
+  if ! { packages_logged "${apt[@]}" update -qq &&
+         DEBIAN_FRONTEND=noninteractive packages_logged "${apt[@]}" install -y -qq "${missing[@]}"; }; then
+    [ -z "${PACKAGES_LOG:-}" ] || tail -n 20 "$PACKAGES_LOG" >&2
     echo "Could not install: ${missing[*]}. Install them by hand, then run this again." >&2
     exit 1
   fi
+}
+
+# A command whose output goes to PACKAGES_LOG when that is set.
+packages_logged() {
+  if [ -n "${PACKAGES_LOG:-}" ]; then "$@" >>"$PACKAGES_LOG" 2>&1; else "$@"; fi
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <ostream>
 #include <random>
@@ -122,11 +123,15 @@ TEST_F(EditorFixture, PromptIsFollowedByQuestionMarkAndTypingStartsInColumn19) {
 
 struct EditCase {
     const char* name;
-    const char* keys;
-    const char* line;
+    std::string keys;
+    std::string line;
     std::size_t position;
     bool inserting;
+    bool beeps = false;  // whether any of the keys sounded the warning tone
 };
+
+// `n` letters a, to bring a line near its limit.
+std::string as(std::size_t n) { return std::string(n, 'a'); }
 
 const EditCase editCases[] = {
     {"typing", "vez sirky", "vez sirky", 9, false},
@@ -160,8 +165,19 @@ const EditCase editCases[] = {
     {"tab on a multiple of 8", "abcdefgh{T}x", "abcdefgh        x", 17, false},
     {"tab overwrites", "abcdefghij{H}{R}{T}", "a       ij", 8, false},
     {"tab inserts", "abcdef{H}{I}{T}", "        abcdef", 8, true},
+    // A Tab that would carry the line past 255 characters is refused whole, with a beep.
+    {"tab up to 248 fits", as(247) + "{T}x", as(247) + " x", 249, false},
+    {"tab past the limit leaves the line", as(250) + "{T}x", as(250) + "x", 251, false, true},
+    {"tab from 248 passes the limit", as(248) + "{T}x", as(248) + "x", 249, false, true},
+    {"tab from 254 passes the limit", as(254) + "{T}x", as(254) + "x", 255, false, true},
+    {"overwriting tab past the limit", as(252) + "{L}{L}{T}x", as(250) + "xa", 251, false, true},
+    {"overwriting tab inside a full line", as(255) + "{H}{T}", "        " + as(247), 8, false},
+    {"overwriting tab near the end of a full line", as(255) + "{L}{L}{L}{L}{L}{L}{L}{L}{T}",
+     as(247) + " " + as(7), 248, false},
+    {"inserting tab past the limit", as(250) + "{H}{I}{T}x", "x" + as(250), 1, true, true},
+    {"inserting tab to the limit", as(247) + "{H}{I}{T}", "        " + as(247), 8, true},
     {"control codes are ignored", "a{C1}{LF}b", "ab", 2, false},
-    {"keys without meaning are ignored", "ab{F1}{PU}{U}{DN}c", "abc", 3, false},
+    {"keys without meaning are ignored", "ab{F1}{PU}{U}{DN}c", "abc", 3, false, true},
     {"codes above 127 are typed", "\xb3\xb1", "\xb3\xb1", 2, false},
 };
 
@@ -171,20 +187,23 @@ class EditTable : public EditorFixture, public ::testing::WithParamInterface<Edi
 
 TEST_P(EditTable, KeysGiveLineCursorAndScreen) {
     const EditCase& c = GetParam();
-    EXPECT_EQ(press(c.keys), LineEditor::Status::Editing);
+    bool beeped = false;
+    EXPECT_EQ(press(c.keys, &beeped), LineEditor::Status::Editing);
     EXPECT_EQ(editor.line(), c.line);
     EXPECT_EQ(editor.position(), c.position);
     EXPECT_EQ(editor.inserting(), c.inserting);
+    EXPECT_EQ(beeped, c.beeps);
     // The screen shows the line after the prompt, blanks where longer versions stood,
     // and the text cursor on the editing position.
     std::string shown = c.line;
-    shown.resize(62, ' ');
+    shown.resize(LineEditor::maxLength + 1, ' ');
     if (shown.find_first_of("\xb3\xb1") == std::string::npos) {
-        EXPECT_EQ(rowText(screen, 9, 19), shown);
+        EXPECT_EQ(cellsFrom(screen, 9, 19, shown.size()), shown);
     }
     EXPECT_EQ(rowText(screen, 9, 3, 18), "Co udelas ted ? ");
-    EXPECT_EQ(screen.cursorRow(), 9);
-    EXPECT_EQ(screen.cursorColumn(), 19 + static_cast<int>(c.position));
+    const int cell = 18 + static_cast<int>(c.position);
+    EXPECT_EQ(screen.cursorRow(), 9 + cell / 80);
+    EXPECT_EQ(screen.cursorColumn(), cell % 80 + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EditTable, ::testing::ValuesIn(editCases),
@@ -315,20 +334,6 @@ TEST_F(EditorFixture, LineStopsAt255WithABeep) {
     press("{E}{T}", &beeped);
     EXPECT_TRUE(beeped);
     EXPECT_EQ(editor.line(), "x" + std::string(254, 'a'));
-}
-
-TEST_F(EditorFixture, TabIsCutShortAtTheLimit) {
-    bool beeped = false;
-    press(std::string(250, 'a') + "{T}", &beeped);
-    EXPECT_TRUE(beeped);
-    EXPECT_EQ(editor.line(), std::string(250, 'a') + std::string(5, ' '));
-    EXPECT_EQ(editor.position(), 255u);
-
-    // In insert mode only the blanks that fit go in.
-    press("{B}{B}{B}{H}{I}{T}", &beeped);
-    EXPECT_TRUE(beeped);
-    EXPECT_EQ(editor.line(), std::string(3, ' ') + std::string(250, 'a') + std::string(2, ' '));
-    EXPECT_EQ(editor.position(), 3u);
 }
 
 TEST_F(EditorFixture, UpAndDownBeepOtherKeysDoNot) {

@@ -202,9 +202,22 @@ private:
                 require(line == before.substr(std::min<std::size_t>(1, before.size())) && position == 0,
                         "Backspace at the start did not take the character at the cursor");
         } else if (key == KeyPress::character(keys::Tab)) {
-            require(position >= at && (position % 8 == 0 || line.size() == LineEditor::maxLength ||
-                                       position == LineEditor::maxLength),
-                    "Tab did not reach a multiple of 8");
+            // Blanks from the cursor to the next multiple of 8, inserted or over the text; a
+            // Tab that would make the line longer than its limit changes nothing and beeps.
+            const std::size_t end = at + 8 - at % 8;
+            std::string expected = before;
+            if (inserting) {
+                expected.insert(at, end - at, ' ');
+            } else {
+                if (expected.size() < end) expected.resize(end);
+                expected.replace(at, end - at, end - at, ' ');
+            }
+            if (expected.size() > LineEditor::maxLength)
+                require(line == before && position == at && beeped,
+                        "a Tab past the line's limit was not refused whole with a beep");
+            else
+                require(line == expected && position == end && !beeped,
+                        "Tab did not put blanks up to the next multiple of 8");
         } else if (key == KeyPress::extended(scan::Up) || key == KeyPress::extended(scan::Down)) {
             require(beeped && line == before && position == at, "Up or Down did not just beep");
         }

@@ -3,7 +3,8 @@
 # preset, which this machine's cmake reads with the others) it looks for neither test
 # framework and makes no test program; the game does not link the picture library that only
 # the replay tool needs; the font converter keeps its list of missing codes in a log and
-# prints nothing.
+# prints nothing; tools/build.sh shows a line for each step and keeps the build tool's
+# output in a log (all of it with VERBOSE=1 or --verbose, its last lines on a failure).
 #
 # usage: build_setup.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -42,4 +43,46 @@ fonts=/usr/share/consolefonts
 [ -s "$work/psf2cpp.out" ] && fail "psf2cpp prints during the build: $(cat "$work/psf2cpp.out")"
 [ "$(grep -c 'row font' "$work/Font.log")" = 3 ] || fail "psf2cpp's log does not speak of the three fonts"
 echo "ok: the font converter prints nothing; its log lists the codes without a glyph"
+
+# --- tools/build.sh is quiet. --------------------------------------------------------------
+# The script of the source in a tree of its own, with a cmake before the real one that
+# prints as much as a whole build does (and "builds" a game that says it started), or
+# fails with an error at the end when FAKE_STATUS says so.
+tree=$work/tree
+mkdir -p "$tree/tools" "$work/bin"
+cp "$source/tools/build.sh" "$source/tools/packages.sh" "$tree/tools/"
+cat >"$work/bin/cmake" <<'FAKE'
+#!/usr/bin/env bash
+if [ "$1" = --build ]; then
+  for i in $(seq 150); do echo "[ $((i * 100 / 150))%] Building CXX object part$i.cpp.o"; done
+  echo "a warning on standard error" >&2
+  if [ "${FAKE_STATUS:-0}" != 0 ]; then echo "error: the last part does not compile"; exit "$FAKE_STATUS"; fi
+  mkdir -p build && printf '#!/bin/sh\necho "the game starts"\n' >build/zaldor && chmod +x build/zaldor
+else
+  for i in $(seq 20); do echo "-- Configuring step $i"; done
+fi
+FAKE
+chmod +x "$work/bin/cmake"
+build_sh() { (cd "$tree" && PATH="$work/bin:$PATH" bash tools/build.sh "$@" </dev/null 2>&1); }
+
+out=$(VERBOSE= build_sh play)
+lines=$(wc -l <<<"$out")
+[ "$lines" -le 5 ] && [ "$(tail -1 <<<"$out")" = "the game starts" ] && ! grep -q 'Building CXX\|warning' <<<"$out" ||
+  fail "tools/build.sh play prints $lines lines, not a few and then the game: $out"
+grep -c 'Building CXX' "$tree/build/build-play.log" | grep -qx 150 && grep -q 'a warning' "$tree/build/build-play.log" ||
+  fail "the log of tools/build.sh play does not hold the build's output"
+echo "ok: tools/build.sh play prints $lines lines before the game; the build tool's output is in its log"
+for verbose in "VERBOSE=1 build_sh play" "VERBOSE= build_sh --verbose play" "VERBOSE= build_sh play --verbose"; do
+  out=$(eval "$verbose")
+  [ "$(grep -c 'Building CXX' <<<"$out")" = 150 ] && grep -q 'a warning' <<<"$out" ||
+    fail "$verbose does not show the build's whole output: $(head -5 <<<"$out")"
+done
+echo "ok: VERBOSE=1 and --verbose show the build's whole output"
+out=$(VERBOSE= FAKE_STATUS=2 build_sh play)
+status=$?
+lines=$(wc -l <<<"$out")
+[ "$status" = 2 ] && grep -q 'failed (status 2)' <<<"$out" && grep -q 'error: the last part does not compile' <<<"$out" &&
+  [ "$lines" -le 50 ] && ! grep -q 'the game starts' <<<"$out" ||
+  fail "a failing build does not end with status 2 and the log's last lines ($status, $lines lines): $out"
+echo "ok: a failing build ends with its status and shows the last $lines lines"
 echo "PASS"

@@ -66,6 +66,17 @@ grep -q "<release version=\"$version\"" "$prefix/share/metainfo/io.github.zaldor
   fail "the metadata does not name version $version"
 echo "ok: the desktop entry and the metadata are valid"
 
+# Free software under the GPL, version 3 or later: the metadata, the copyright file and the
+# source's LICENSE say the same.
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$prefix/share/metainfo/io.github.zaldor.metainfo.xml" ||
+  fail "the metadata does not name the licence GPL-3.0-or-later"
+grep -qx 'License: GPL-3+' "$prefix/share/doc/zaldor/copyright" || fail "the copyright file does not name the licence GPL-3+"
+grep -q 'version 3 of the License, or (at your option) any later' "$prefix/share/doc/zaldor/copyright" ||
+  fail "the copyright file does not grant version 3 or any later version"
+grep -q 'GNU GENERAL PUBLIC LICENSE' "$source/LICENSE" && grep -q 'Version 3, 29 June 2007' "$source/LICENSE" &&
+  grep -q 'END OF TERMS AND CONDITIONS' "$source/LICENSE" || fail "LICENSE is not the whole text of the GPL, version 3"
+echo "ok: the metadata, the copyright file and LICENSE say GPL, version 3 or later"
+
 for size in 16 22 24 32 48 64 128 256; do
   png=$prefix/share/icons/hicolor/${size}x${size}/apps/zaldor.png
   # A PNG's width and height are the big-endian words at bytes 16 and 20.

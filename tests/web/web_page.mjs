@@ -9,6 +9,7 @@ import { spawnSync } from "node:child_process";
 import { createRequire } from "node:module";
 import crypto from "node:crypto";
 import fs from "node:fs";
+import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
@@ -20,6 +21,7 @@ const env = (name) => {
 };
 const replayTool = env("ZALDOR_REPLAY");
 const url = env("ZALDOR_URL");
+const webDir = env("ZALDOR_WEB_DIR");
 const walkthrough = env("ZALDOR_WALKTHROUGH");
 const out = env("ZALDOR_OUT");
 const docs = process.env.ZALDOR_SCREENSHOTS || "";
@@ -313,7 +315,7 @@ function checkOpeningTwice(pageLog, label) {
 
 // --- The page -------------------------------------------------------------------------------
 
-async function open(browser, width = 1024, height = 768, clock = null) {
+async function open(browser, width = 1024, height = 768, clock = null, address = url) {
   const page = await browser.newPage();
   // A browser whose local time stands still at `clock` (hours, minutes, seconds).
   if (clock) await page.evaluateOnNewDocument((h, m, s) => {
@@ -326,7 +328,7 @@ async function open(browser, width = 1024, height = 768, clock = null) {
   page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
   page.on("console", (m) => { if (m.type() === "error") console.log(`page console: ${m.text()}`); });
   await page.setViewport({ width, height });
-  await page.goto(`${url}?soundlog`, { waitUntil: "load" });
+  await page.goto(`${address}?soundlog`, { waitUntil: "load" });
   return page;
 }
 
@@ -341,11 +343,66 @@ async function main() {
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
     args, userDataDir: profile, ignoreDefaultArgs: ["--headless=new"] });
   try {
+    await loadFailures(browser);
     await wholeGame(browser);
     await deathAndShell(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// A page whose program cannot be had says so in its picture area, and why. Its own server
+// on a free port gives the page and zaldor.js of the build, and zaldor.wasm as each case
+// has it: not in the folder served, refused, an error of the server, or bytes that are no
+// program.
+async function loadFailures(browser) {
+  const missing = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-missing-"));
+  for (const f of ["index.html", "zaldor.js"]) fs.copyFileSync(path.join(webDir, f), path.join(missing, f));
+  const cases = [
+    { name: "missing", folder: missing,
+      text: "Hru se nepodarilo nacist: soubor zaldor.wasm na serveru chybi (HTTP 404)." },
+    { name: "refused", folder: webDir, status: 403,
+      text: "Hru se nepodarilo nacist: server odmitl vydat soubor zaldor.wasm (HTTP 403)." },
+    { name: "server-error", folder: webDir, status: 500,
+      text: "Hru se nepodarilo nacist: server vratil misto souboru zaldor.wasm chybu (HTTP 500)." },
+    { name: "damaged", folder: webDir, body: "<html>no program</html>",
+      text: "Hru se nepodarilo nacist: soubor zaldor.wasm je poskozeny nebo nepatri k zaldor.js." },
+  ];
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+  const server = http.createServer((request, response) => {
+    const [, name, file = ""] = new URL(request.url, "http://127.0.0.1").pathname.split("/");
+    const c = cases.find((k) => k.name === name);
+    if (c && file === "zaldor.wasm" && c.status) return response.writeHead(c.status).end();
+    if (c && file === "zaldor.wasm" && c.body) return response.writeHead(200, { "Content-Type": types[".wasm"] }).end(c.body);
+    const served = c && path.join(c.folder, path.basename(file));
+    if (!served || !fs.existsSync(served)) return response.writeHead(404).end("not found");
+    response.writeHead(200, { "Content-Type": types[path.extname(served)] || "application/octet-stream" });
+    fs.createReadStream(served).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  try {
+    for (const c of cases) {
+      const page = await open(browser, 1024, 768, null, `http://127.0.0.1:${server.address().port}/${c.name}/index.html`);
+      const shown = await page.waitForFunction(() => {
+        const box = document.getElementById("failed");
+        return box && getComputedStyle(box).display !== "none" && box.textContent;
+      }, { timeout: 15000, polling: 50 }).then(() => true, () => false);
+      const seen = await page.evaluate(() => {
+        const element = document.getElementById("failed");
+        if (!element) return { text: null, pictures: Module.page.pictures };
+        const box = element.getBoundingClientRect(), picture = Module.page.canvas.getBoundingClientRect();
+        return { text: element.textContent, pictures: Module.page.pictures,
+          inside: box.width > 0 && box.left >= picture.left && box.right <= picture.right &&
+            box.top >= picture.top && box.bottom <= picture.bottom };
+      });
+      check(shown && seen.text === c.text && seen.inside && seen.pictures === 0,
+        `zaldor.wasm ${c.name}: the picture area says "${c.text}" (${JSON.stringify(seen)})`);
+      await page.close();
+    }
+  } finally {
+    server.close();
+    fs.rmSync(missing, { recursive: true, force: true });
   }
 }
 

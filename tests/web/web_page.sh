@@ -45,7 +45,7 @@ done
 [ -n "$port" ] || fail "the web server did not start: $(cat "$work/server.log")"
 echo "the page is served on http://127.0.0.1:$port/"
 
-ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_URL="http://127.0.0.1:$port/index.html" \
+ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
   ZALDOR_WALKTHROUGH="$source/tests/data/walkthrough.keys" ZALDOR_OUT="$work/out" \
   ZALDOR_NODE_DIR="$node_dir" ZALDOR_SCREENSHOTS="$screenshots" \
   timeout 900 node "$source/tests/web/web_page.mjs"
