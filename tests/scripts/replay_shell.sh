@@ -8,6 +8,7 @@
 #
 # usage: replay_shell.sh BUILD_DIR SOURCE_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
+leave_fault_signals_to_the_program
 need_built zaldor-replay
 [ -x /bin/sh ] || fail "/bin/sh is missing"
 

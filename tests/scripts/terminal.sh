@@ -11,6 +11,7 @@ for tool in tmux python3 pgrep; do
 done
 need_built zaldor zaldor-replay
 runs=()
+case "${part:-all}" in all | fatal_signals | stubborn_shell) leave_fault_signals_to_the_program ;; esac
 if [ -n "$part" ]; then
   known_part
   runs=("${part//_/ }")

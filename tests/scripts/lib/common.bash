@@ -25,6 +25,16 @@ need_built() {  # PROGRAM...
   for program; do [ -x "$build/$program" ] || fail "$build/$program is not built"; done
 }
 
+# For a script that sends the fault signals (SIGSEGV, SIGBUS, SIGFPE) to a program: under
+# AddressSanitizer its own handler would take them as the program's own crash and report
+# it, so the program's handling of a sent fault signal is what the script sees only when
+# the sanitizer leaves them to it.
+leave_fault_signals_to_the_program() {
+  if [ -n "${ASAN_OPTIONS:-}" ]; then
+    export ASAN_OPTIONS="$ASAN_OPTIONS:handle_segv=0:handle_sigbus=0:handle_sigfpe=0"
+  fi
+}
+
 work=$(mktemp -d)
 exit_hooks=()
 # COMMAND runs when the script ends, before what was given earlier: what starts later
