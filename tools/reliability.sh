@@ -9,10 +9,18 @@
 #      the pages, the global commands, the shell and a death replayed under valgrind from
 #      build/ (the ordinary build); a leak or an invalid access fails;
 #   4. the monkey test of build/ on a seed of its own (the test suite plays a fixed one),
-#      printed first: ZALDOR_MONKEY_SEED=n plays seed n again.
+#      printed first: ZALDOR_MONKEY_SEED=n plays seed n again;
+#   5. hostile command lines, scripts and outputs given to the game and the replay tool of
+#      build/ (and of build-asan when the first part has built it): endless and oversized
+#      scripts, escape bytes in arguments and in the display's name, standard output full
+#      or closed. Each must end with its status and one escaped line on standard error.
+#      (The hostile cases that need a terminal, a window or a page are parts of the test
+#      suite: script.terminal.stubborn_shell, fatal_signals, stalled, size_line_break and
+#      memory_limit; script.replay_shell; script.ways_out.x_server_ends and
+#      close_after_f11_storm; ShellSessionTest's query flood; the web page's load failures.)
 #
 # Installs the Debian packages it needs as tools/build.sh does. FUZZ_SECONDS (default 45)
-# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind monkey") the parts
+# sets each target's time, RELIABILITY_PARTS (default "asan fuzz valgrind monkey attack") the parts
 # run. The first two build with the presets asan and fuzz of CMakePresets.json, whose flags
 # and directories they are; BUILD_DIR (default build) is the ordinary build's directory.
 set -euo pipefail
@@ -20,7 +28,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 fuzz_seconds=${FUZZ_SECONDS:-45}
-parts=${RELIABILITY_PARTS:-asan fuzz valgrind monkey}
+parts=${RELIABILITY_PARTS:-asan fuzz valgrind monkey attack}
 jobs=$(nproc 2>/dev/null || echo 2)
 asan_dir=build-asan
 fuzz_dir=build-fuzz
@@ -220,6 +228,59 @@ if wants monkey; then
     exit 1
   fi
   summary+=("monkey on seed $seed: passed")
+fi
+
+# --- 5. Hostile input --------------------------------------------------------------------------
+if wants attack; then
+  echo "=== Hostile command lines, scripts and outputs"
+  if [ ! -x "$plain_dir/zaldor" ] || [ ! -x "$plain_dir/zaldor-replay" ]; then
+    cmake --preset test -B "$plain_dir" >/dev/null
+    cmake --build "$plain_dir" -j"$jobs" --target zaldor zaldor-replay
+  fi
+  # STATUS | what standard error says | the command ($Z is the game, $R the replay tool).
+  attacks=(
+    "2|the script is too large|\$R /dev/zero"
+    "2|the script is too large|\$R - </dev/zero"
+    "2|the script is too large|yes 'type a' | \$R -"
+    "2|the line is too long|{ printf 'type '; head -c 9000000 /dev/zero | tr '\\0' a; echo; } | \$R -"
+    "2|the waits add up to more than|yes 'wait 1000000' | head -n 10000 | \$R -"
+    "2|cannot write|\$R /dev/null --png /dev/full"
+    "2|unknown option '--\\x1b]0;PWNED\\x07'|\$Z \$'--\\e]0;PWNED\\a'"
+    "2|unknown option '--x\\x9b2J'|\$Z \$'--x\\x9b2J'"
+    "2|unexpected argument '\\xff\\xfe'|\$Z \$'\\xff\\xfe'"
+    "2|bad value '\\x1b[2J\\xc2\\x9b' for --scale|\$Z --scale=\$'\\e[2J\\xc2\\x9b'"
+    "1|on the display \\x1b]0;X\\x07:99|DISPLAY=\$'\\e]0;X\\a:99' \$Z --window --mute"
+    "1|cannot write the output|\$Z --help >/dev/full"
+    "1|cannot write the output|\$Z --version >/dev/full"
+    "1|standard output is closed|\$Z --help >&-"
+    "1|standard output is closed|\$Z --version >&-"
+  )
+  dirs=("$plain_dir")
+  [ -x "$asan_dir/zaldor" ] && [ -x "$asan_dir/zaldor-replay" ] && dirs+=("$asan_dir")
+  failed=0
+  for dir in "${dirs[@]}"; do
+    for attack in "${attacks[@]}"; do
+      expected=${attack%%|*}
+      rest=${attack#*|}
+      says=${rest%%|*}
+      command=${rest#*|}
+      status=0
+      Z=$dir/zaldor R=$dir/zaldor-replay ASAN_OPTIONS=detect_leaks=1 \
+        bash -c "$command" >"$work/attack.out" 2>"$work/attack.err" || status=$?
+      # Each message is printable: no control byte but the newline, no byte past ASCII.
+      if [ "$status" != "$expected" ] || ! grep -qF -- "$says" "$work/attack.err" ||
+         LC_ALL=C grep -q $'[\x01-\x09\x0b-\x1f\x7f-\xff]' "$work/attack.err"; then
+        echo "--- $dir: $command: status $status (expected $expected), standard error:"
+        cat -v "$work/attack.err" | head -5
+        failed=$((failed + 1))
+      fi
+    done
+    summary+=("hostile input to $dir: ${#attacks[@]} cases held")
+  done
+  if [ "$failed" != 0 ]; then
+    echo "FAILED: $failed hostile cases" >&2
+    exit 1
+  fi
 fi
 
 echo "=== Reliability: all passed in $(elapsed)"
