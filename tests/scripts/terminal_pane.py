@@ -531,8 +531,13 @@ def run_too_small():
         terminal.wait_until("the request for a larger terminal",
                             lambda: re.search(r"The game needs 80 x (25|30) \(this terminal is 60 x 20\)",
                                               terminal.text()) is not None or "not asked")
-        terminal.tmux("resize-window", "-t", "game", "-x", str(PANE_COLUMNS), "-y", str(PANE_ROWS))
-        play(terminal, "key Enter\ntype k\n", "truecolor")
+        # Made larger only once the replay's screens are at hand: the logo's first colour,
+        # the screen before the first key, shows for about half a second.
+        def larger(index, key, screens):
+            if index == 0:
+                terminal.tmux("resize-window", "-t", "game", "-x", str(PANE_COLUMNS), "-y", str(PANE_ROWS))
+            return False
+        play(terminal, "key Enter\ntype k\n", "truecolor", on_key=larger)
         terminal.ended(0)
         log("ok: too small a terminal asks for the size it needs, and the game goes on when it is large enough")
     finally:
