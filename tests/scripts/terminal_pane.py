@@ -531,13 +531,17 @@ def run_too_small():
         terminal.wait_until("the request for a larger terminal",
                             lambda: re.search(r"The game needs 80 x (25|30) \(this terminal is 60 x 20\)",
                                               terminal.text()) is not None or "not asked")
-        # Made larger only once the replay's screens are at hand: the logo's first colour,
-        # the screen before the first key, shows for about half a second.
+        # The logo's first colour, the screen before the first key, shows for about half a
+        # second, too short to be sure of seeing on a loaded machine: the game going on is
+        # the size line giving way to a picture, and then the menu after the key.
         def larger(index, key, screens):
             if index == 0:
                 terminal.tmux("resize-window", "-t", "game", "-x", str(PANE_COLUMNS), "-y", str(PANE_ROWS))
+                terminal.wait_until("a picture instead of the request",
+                                    lambda: (terminal.in_game() and "The game needs" not in terminal.text()
+                                             and terminal.text().strip() != "") or "not yet")
             return False
-        play(terminal, "key Enter\ntype k\n", "truecolor", on_key=larger)
+        play(terminal, "key Enter\ntype k\n", "truecolor", on_key=larger, skip=lambda index, header: index == 0)
         terminal.ended(0)
         log("ok: too small a terminal asks for the size it needs, and the game goes on when it is large enough")
     finally:
