@@ -81,10 +81,10 @@ void runPlayScreen(Console& console, GameState& state) {
     // Read aloud: the description, the items held, the exits (shown by colour alone) and
     // last the command line, where the game waits.
     console.describe({
-        ScreenPart::area("room", 2, 2, 7, 72),
+        ScreenPart::area("room", 2, 2, 7, 80),
         ScreenPart::area("items", 11, 2, 24, 24),
         ScreenPart::said("exits", exitsInWords(state)),
-        ScreenPart::area("command", 9, 2, 9, 72),
+        ScreenPart::area("command", 9, 2, 9, 80),
     });
 
     console.setColour(15);

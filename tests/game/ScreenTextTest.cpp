@@ -6,6 +6,8 @@
 
 #include "console/ScreenText.h"
 #include "engine/EndScreens.h"
+#include "engine/GameState.h"
+#include "engine/PlayScreen.h"
 #include "game/Title.h"
 #include "tests/game/GameRun.h"
 
@@ -106,6 +108,17 @@ TEST(ScreensAsText, TheGravestoneAndTheVictory) {
     EXPECT_NE(grave.find("\nZEMRIT\n"), std::string::npos) << grave;
     EXPECT_NE(grave.find("\n**************************\n"), std::string::npos) << grave;
     const std::string victory = said(run("", [](Console& c) { showVictoryScreen(c); }).screen);
+    // Drawn over the play screen in the same mode, the victory is read as itself: nothing of
+    // what the play screen said of itself stays.
+    const auto overPlay = [](Console& c) {
+        GameState state;
+        resetGameState(state);
+        runPlayScreen(c, state);
+        showVictoryScreen(c);
+    };
+    EXPECT_EQ(said(run("line v\n", overPlay).screen), victory);
+    EXPECT_NE(victory.find("\nK 7 Z 3\n"), std::string::npos) << victory;
+    EXPECT_NE(victory.find("\nAdresa:   Vaclav Vymysleny\n"), std::string::npos) << victory;
     EXPECT_EQ(victory.substr(0, victory.find('\n')), "GRATULUJI, prave jsi dojel 1.level teto textovky");
     EXPECT_NE(victory.find("\nKOD DO LEVEL 2:\n"), std::string::npos) << victory;
     EXPECT_NE(victory.find("\nbidnou hru.\n"), std::string::npos) << victory;
