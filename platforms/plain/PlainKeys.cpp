@@ -1,15 +1,28 @@
 #include "platforms/plain/PlainKeys.h"
 
 #include <string>
+#include <vector>
 
 #include "console/Font.h"
 #include "console/KeyCodes.h"
 
 namespace zaldor {
 
+namespace {
+
+// The characters of a line as the code page has them; DEL, a control character that the
+// code page shows as a picture, is no character typed.
+std::vector<std::uint8_t> typedCodes(std::string_view line) {
+    std::vector<std::uint8_t> codes = textToCp437(line);
+    std::erase(codes, std::uint8_t{0x7f});
+    return codes;
+}
+
+}  // namespace
+
 std::vector<KeyPress> keysOfLine(std::string_view line, bool commandLine) {
     std::vector<KeyPress> pressed;
-    for (std::uint8_t code : textToCp437(line)) {
+    for (std::uint8_t code : typedCodes(line)) {
         pressed.push_back(KeyPress::character(code));
         if (!commandLine) break;
     }
@@ -19,8 +32,7 @@ std::vector<KeyPress> keysOfLine(std::string_view line, bool commandLine) {
 
 std::string printableLine(std::string_view line) {
     std::string out;
-    for (char c : line)
-        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) out += c;
+    for (std::uint8_t code : typedCodes(line)) out += cp437Utf8(code);
     return out;
 }
 

@@ -13,7 +13,8 @@ namespace zaldor {
 // that the code page lacks and control characters are left out.
 std::vector<KeyPress> keysOfLine(std::string_view line, bool commandLine);
 
-// The line as an echo shows it: the control characters left out.
+// The line as an echo shows it: what the game gets of it (UTF-8, without the characters
+// that the code page lacks, the control characters and bytes that are not UTF-8).
 std::string printableLine(std::string_view line);
 
 }  // namespace zaldor

@@ -59,8 +59,10 @@ void PlainPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     if (status == PlainInput::Status::End) throw ProgramExit{0};
     // Typed on a terminal, the line is on the screen already; from a pipe or a file, the
     // output shows it after its prompt, as a transcript does.
-    if (!inputIsTerminal_) write(printableLine(line) + "\n");
-    else lastWritten_ = '\n';
+    if (inputIsTerminal_)
+        lastWritten_ = '\n';
+    else
+        write(printableLine(line) + "\n");
     for (const KeyPress& key : keysOfLine(line, kind == WaitKind::Line)) keys().push(key);
 }
 

@@ -27,7 +27,7 @@ TEST(PlainKeys, ALineIsACommandOrAKey) {
         {" x", false, typed(" ", false)},
         {"\xc3\xa9t\xc3\xa9", true, {KeyPress::character(0x82), KeyPress::character('t'), KeyPress::character(0x82),
                                      KeyPress::character(keys::Enter)}},
-        {"a\x1b[2Jb\tc", true, typed("a[2Jbc", true)},  // control characters are no keys
+        {"a\x1b[2Jb\tc\x7f", true, typed("a[2Jbc", true)},  // control characters are no keys
         {"\x1b", false, typed("", true)},
         {"\xe2\x82\xac!", false, typed("!", false)},     // the code page has no euro sign
     };
@@ -35,7 +35,7 @@ TEST(PlainKeys, ALineIsACommandOrAKey) {
 }
 
 TEST(PlainKeys, TheEchoOfALineHasNoControlCharacter) {
-    EXPECT_EQ(printableLine("a\x1b]0;x\x07z\x7f\xc3\xa9"), "a]0;xz\xc3\xa9");
+    EXPECT_EQ(printableLine("a\x1b]0;x\x07z\x7f\xc3\xa9\xff\xe2\x82\xac."), "a]0;xz\xc3\xa9.");
 }
 
 TEST(PlainShell, TheInterpretersLinesEndWithItsExit) {

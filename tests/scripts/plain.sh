@@ -9,7 +9,7 @@
 # a terminal; the bell goes only to a terminal.
 #
 # usage: plain.sh BUILD_DIR SOURCE_DIR [PART]
-# parts: walkthrough ends unchanged replay_text sigint shell automatic bell
+# parts: walkthrough ends unchanged replay_text sigint shell terminal_shell automatic bell tunes
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
 need_built zaldor zaldor-replay
 check=(/usr/bin/python3 "$source/tests/scripts/plain_check.py")
@@ -167,6 +167,15 @@ part_shell() {
   ok "shell runs the interpreter on the same input and output up to its exit, then the game goes on"
 }
 
+part_terminal_shell() {
+  # Typed on a terminal, the interpreter reads that terminal itself and gives it back.
+  local status
+  status=$(SHELL=/bin/sh env -u DISPLAY -u WAYLAND_DISPLAY "${check[@]}" terminal-shell "$game") ||
+    fail "on a terminal: $status"
+  [ "$status" = 0 ] || fail "on a terminal the game ends with status $status after the interpreter"
+  ok "on a terminal, shell gives the terminal to the interpreter and the game goes on after its exit"
+}
+
 part_automatic() {
   printf '\n' | timeout 12 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
   local status=$?
@@ -186,6 +195,24 @@ part_bell() {
   counted=$(env -u DISPLAY -u WAYLAND_DISPLAY "${check[@]}" bell "$game" --plain <"$work/in")
   [ "$counted" = "1 0" ] || fail "on a terminal: bells and status '$counted', not '1 0'"
   ok "the warning tone is a bell byte on a terminal only"
+}
+
+part_tunes() {
+  # Asked for, the tunes open the sound device; a device that cannot open is said in a line.
+  # Without them, or muted, nothing opens and nothing is said.
+  local options
+  for options in "--tunes" "" "--tunes --mute"; do
+    printf '' >"$work/in"
+    # shellcheck disable=SC2086
+    SDL_AUDIODRIVER=no-such play "$work/in" --skip-title $options
+    [ "$status" = 0 ] || fail "--plain $options: status $status"
+    if [ "$options" = "--tunes" ]; then
+      grep -q "no sound" "$work/err" || fail "--plain --tunes opens no sound device: '$(cat "$work/err")'"
+    else
+      [ ! -s "$work/err" ] || fail "--plain $options says something: $(cat "$work/err")"
+    fi
+  done
+  ok "--tunes opens the sound device, plain mode without it opens none"
 }
 
 run_parts

@@ -10,6 +10,9 @@
   plain_check.py first-lines GRID          the first description line of each play screen
                                            of the replay tool's --text-each grid, each time
                                            it changes
+  plain_check.py terminal-shell GAME        plays on a terminal of its own: a new game, the
+                                           interpreter on that terminal, a command in it, its
+                                           exit and the game's farewell; prints the status
   plain_check.py bell GAME ARGS... < IN    runs the game with its output on a terminal of
                                            its own and input from IN; prints how many bell
                                            bytes it wrote and its status
@@ -19,6 +22,7 @@ import pty
 import select
 import subprocess
 import sys
+import time
 
 
 def lines_of(path):
@@ -88,6 +92,35 @@ def bell(game, args):
     print(written.count(b"\a"), status)
 
 
+def terminal_shell(game):
+    pid, controller = pty.fork()
+    if pid == 0:
+        os.execv(game, [game, "--plain", "--skip-title"])
+    written = b""
+
+    def until(token):
+        nonlocal written
+        end = time.monotonic() + 20
+        while token not in written and time.monotonic() < end:
+            ready, _, _ = select.select([controller], [], [], 0.5)
+            if ready:
+                try:
+                    written += os.read(controller, 65536)
+                except OSError:
+                    break
+        if token not in written:
+            sys.exit(f"never came: {token!r}; written: {written[-400:]!r}")
+
+    # Each line goes once the game or the interpreter has shown what comes before it.
+    for line, shown in [(b"s", b"Co udelas ted ? "), (b"shell", b"Napis EXIT"),
+                        (b"echo ahoj-$((6 * 7))", b"ahoj-42"), (b"exit", b"Vychody: vychod"),
+                        (b"konec", b"Konec hry")]:
+        os.write(controller, line + b"\n")
+        until(shown)
+    _, status = os.waitpid(pid, 0)
+    print(os.waitstatus_to_exitcode(status))
+
+
 if __name__ == "__main__":
     command = sys.argv[1]
     if command == "in-order":
@@ -96,6 +129,8 @@ if __name__ == "__main__":
         holds(sys.argv[2], sys.argv[3])
     elif command == "first-lines":
         first_lines(sys.argv[2])
+    elif command == "terminal-shell":
+        terminal_shell(sys.argv[2])
     elif command == "bell":
         bell(sys.argv[2], sys.argv[3:])
     else:
