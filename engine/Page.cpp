@@ -23,6 +23,8 @@ void drawPanel(Console& console, const Panel& panel) {
 }
 
 void drawPage(Console& console, std::initializer_list<Panel> panels) {
+    // A new page covers whatever the screen said of itself; it says its own, if any.
+    console.describe({});
     console.fillBox(0, 0, 600, 340, white);
     for (const Panel& panel : panels) drawPanel(console, panel);
 }

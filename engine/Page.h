@@ -21,7 +21,8 @@ struct Panel {
 
 void drawPanel(Console& console, const Panel& panel);
 
-// The white page from (0, 0) to (600, 340), then the panels in their order.
+// The white page from (0, 0) to (600, 340), then the panels in their order. What the screen
+// said of itself (Console::describe) goes with the page it covers.
 void drawPage(Console& console, std::initializer_list<Panel> panels);
 
 }  // namespace zaldor

@@ -41,17 +41,26 @@ struct Pick {
 using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
                             Pick<WindowScale>>;
 
-constexpr std::array<std::pair<std::string_view, Effect>, 9> optionTable{{
+constexpr std::array<std::pair<std::string_view, Effect>, 11> optionTable{{
     {"--help", CommandAction::Help},
     {"--version", CommandAction::Version},
     {"--window", FrontEndChoice::Window},
     {"--terminal", FrontEndChoice::Terminal},
+    {"--plain", FrontEndChoice::Plain},
+    {"--tunes", &Options::tunes},
     {"--terminal-graphics", Pick<TerminalGraphics>{&Options::terminalGraphics, graphicsChoices}},
     {"--fullscreen", &Options::fullscreen},
     {"--scale", Pick<WindowScale>{&Options::scale, scaleChoices}},
     {"--mute", &Options::mute},
     {"--skip-title", &Options::skipTitle},
 }};
+
+// The option that names a front end.
+std::string nameOf(FrontEndChoice choice) {
+    for (const auto& [name, effect] : optionTable)
+        if (const auto* named = std::get_if<FrontEndChoice>(&effect); named && *named == choice) return std::string(name);
+    return {};
+}
 
 template <typename Value>
 std::string listOf(Choices<Value> choices) {
@@ -148,7 +157,8 @@ private:
     Answer take(const LongOption& option, FrontEndChoice named) {
         if (option.value) return takesNoValue(option);
         if (frontEndNamed_ && line_.options.frontEnd != named)
-            return failure("options --window and --terminal exclude each other");
+            return failure("options " + nameOf(std::min(named, line_.options.frontEnd)) + " and " +
+                           nameOf(std::max(named, line_.options.frontEnd)) + " exclude each other");
         frontEndNamed_ = true;
         line_.options.frontEnd = named;
         return std::nullopt;
@@ -197,10 +207,18 @@ std::string usageText() {
     return "Usage: zaldor [OPTION]...\n"
            "Kral Zaldor: a Czech text adventure for a 16-colour screen, a keyboard and a\n"
            "tone speaker. It plays in a window when a display opens, otherwise in the\n"
-           "terminal it was started from.\n"
+           "terminal it was started from, otherwise (standard input or output a pipe or\n"
+           "a file) as plain text.\n"
            "\n"
            "  --window               play in a window\n"
            "  --terminal             play in this terminal\n"
+           "  --plain                play as plain text, for a screen reader, a braille\n"
+           "                         display or a script: each line read is a command, or\n"
+           "                         a key where the game waits for one (its first\n"
+           "                         character; an empty line is Enter); what changed on\n"
+           "                         the screen is written as lines, then the prompt\n"
+           "  --tunes                in plain text, play the tunes and the warning tone\n"
+           "                         (silent otherwise, and nothing waits)\n"
            "  --terminal-graphics=MODE\n"
            "                         how the terminal shows the drawings: auto (the best\n"
            "                         the terminal has), symbols, sixel, kitty or none\n"
@@ -217,7 +235,8 @@ std::string usageText() {
            "ends the game. In the window, Alt+Enter or F11 switches to full screen and back.\n"
            "\n"
            "Exit status: 0 when the game ends, 1 when it cannot play here, 2 for a bad\n"
-           "option, 130 after Ctrl+C in the command line, 70 after an internal error.\n";
+           "option, 130 after Ctrl+C in the command line (or anywhere in plain text),\n"
+           "70 after an internal error.\n";
 }
 
 CommandLine parseCommandLine(const std::vector<std::string_view>& arguments) {

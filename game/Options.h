@@ -8,9 +8,9 @@
 
 namespace zaldor {
 
-// Which front end plays: the window when a display opens, else the terminal; or one of
-// them by name.
-enum class FrontEndChoice { Automatic, Window, Terminal };
+// Which front end plays: the window when a display opens, else the terminal when standard
+// input and output are one, else plain text; or one of them by name.
+enum class FrontEndChoice { Automatic, Window, Terminal, Plain };
 
 // How the terminal front end shows the drawings (text cells are always text).
 enum class TerminalGraphics { Auto, Symbols, Sixel, Kitty, None };
@@ -26,6 +26,7 @@ struct Options {
     WindowScale scale = WindowScale::Fit;
     bool mute = false;       // no sound device is opened
     bool skipTitle = false;  // straight to the main menu
+    bool tunes = false;      // plain text plays the tunes and the warning tone too
     bool operator==(const Options&) const = default;
 };
 

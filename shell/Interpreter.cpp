@@ -1,5 +1,6 @@
 #include "shell/Interpreter.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -47,6 +48,16 @@ void interpreterCannotStart(const std::string& reason, const std::function<void(
     printMessage("zaldor", "the command interpreter cannot be started: " + reason);
     if (notice) notice();
     throw ProgramExit{70};
+}
+
+void becomeInterpreter(const char* path, const char* name) {
+    for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    char* argv[] = {const_cast<char*>(name), nullptr};
+    execv(path, argv);
+    _exit(127);
 }
 
 std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term) {

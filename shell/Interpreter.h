@@ -27,6 +27,11 @@ std::string interpreterToStart();
 // shows it too if it can (`notice`), and the program ends with status 70 (ProgramExit).
 [[noreturn]] void interpreterCannotStart(const std::string& reason, const std::function<void()>& notice = {});
 
+// In a child just forked to be the interpreter: signals as a fresh process has them, then
+// the interpreter `path` named `name`, in the environment as it is; status 127 when it
+// cannot be run. Only calls that are safe after fork.
+[[noreturn]] void becomeInterpreter(const char* path, const char* name);
+
 // The environment of the interpreter: the program's own with TERM set to `term` and the
 // terminal sizes of the terminal the program was started from left out.
 std::vector<std::string> interpreterEnvironment(char** environment, std::string_view term);

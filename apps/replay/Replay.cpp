@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "console/ScreenText.h"
 #include "platforms/headless/HeadlessPlatform.h"
 #include "game/Program.h"
 
@@ -123,7 +124,7 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
     auto dump = [&](std::string_view header, const ScreenModel& screen) {
         print(header);
         print("\n");
-        print(screenText(screen));
+        print(options.lines ? joinLines(readScreenText(screen)) : screenText(screen));
         if (options.colours) {
             print("--- colours\n");
             print(screenColours(screen));
@@ -170,7 +171,7 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
         platform.finishMusic();
     }
 
-    if (options.text || options.textEach)
+    if (options.text || options.textEach || options.lines)
         dump(result.waiting ? std::string("--- end: waiting for input")
                             : "--- end: exit " + std::to_string(result.status),
              console.screen());

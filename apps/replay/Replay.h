@@ -93,6 +93,8 @@ struct ReplayOptions {
     bool text = false;      // print the final screen
     bool textEach = false;  // also print the screen before each scripted key
     bool colours = false;   // follow each printed screen with its colour grid
+    bool lines = false;     // print each screen as lines of text (readScreenText), not the grid;
+                            // alone, the final screen
     std::string png;        // write the final screen as PNG
     std::string pngEach;    // write DIR/0001.png ... before each key
     std::string sound;      // write the sound log to this file as it comes, instead of keeping it

@@ -23,11 +23,13 @@ using zaldor::ReplayOptions;
 
 void usage() {
     std::fputs(
-        "usage: zaldor-replay [--text] [--text-each] [--colours] [--png FILE] [--png-each DIR]\n"
-        "                     [--sound FILE] [--skip-title] SCRIPT\n"
+        "usage: zaldor-replay [--text] [--text-each] [--lines] [--colours] [--png FILE]\n"
+        "                     [--png-each DIR] [--sound FILE] [--skip-title] SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
         "'-' reads it from standard input. A key after a wait is pressed when its time comes.\n"
         "A script holds at most 16 MiB, a line 8 MiB, and waits of 1000000 seconds in all.\n"
+        "--lines prints the screens as lines of text, as zaldor --plain reads them (alone:\n"
+        "the final screen).\n"
         "Status: the program's own (70 for an error of its own), 3 when the keys run out while\n"
         "it waits, 4 when it neither waits nor ends, 2 for a bad script or unwritable output.\n",
         stderr);
@@ -40,6 +42,7 @@ using OptionField = std::variant<bool ReplayOptions::*, std::string ReplayOption
 constexpr std::pair<std::string_view, OptionField> optionTable[] = {
     {"--text", &ReplayOptions::text},
     {"--text-each", &ReplayOptions::textEach},
+    {"--lines", &ReplayOptions::lines},
     {"--colours", &ReplayOptions::colours},
     {"--png", &ReplayOptions::png},
     {"--png-each", &ReplayOptions::pngEach},
@@ -150,7 +153,7 @@ int replay(int argc, char** argv) {
     request.options.print = [&output](std::string_view text) { output.write(text); };
     try {
         const zaldor::ReplayResult result = zaldor::runReplay(script, request.options);
-        if (request.options.text || request.options.textEach)
+        if (request.options.text || request.options.textEach || request.options.lines)
             if (const auto why = output.finish()) {
                 say("cannot write the output: " + *why);
                 return 2;

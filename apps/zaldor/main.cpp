@@ -14,6 +14,7 @@
 #include "console/StandardOutput.h"
 #include "game/Options.h"
 #include "game/Program.h"
+#include "platforms/plain/PlainPlatform.h"
 // The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
 #if ZALDOR_WITH_WINDOW
 #include "game/GameIcon.h"
@@ -76,22 +77,30 @@ std::unique_ptr<Platform> openTerminal(const Options&) { throw CannotPlay(termin
 std::string whyNoTerminal() { return terminalNotBuilt; }
 #endif
 
+std::unique_ptr<Platform> openPlain(const Options& options) {
+    PlainSettings settings;
+    settings.tunes = options.tunes && !options.mute;
+    return std::make_unique<PlainPlatform>(settings);
+}
+
 // The one place where the front end is chosen: the one the options name, otherwise the
-// window when a display opens, else the terminal when standard input and output are one.
+// window when a display opens, else the terminal when standard input and output are one,
+// else plain text (a pipe, a file: a script or a reader that is no terminal).
 std::unique_ptr<Platform> openFrontEnd(const Options& options) {
     switch (options.frontEnd) {
         case FrontEndChoice::Window:
             return openWindow(options);
         case FrontEndChoice::Terminal:
             return openTerminal(options);
+        case FrontEndChoice::Plain:
+            return openPlain(options);
         case FrontEndChoice::Automatic:
             break;
     }
     try {
         return openWindow(options);
-    } catch (const CannotPlay& noWindow) {
-        const std::string noTerminal = whyNoTerminal();
-        if (!noTerminal.empty()) throw CannotPlay(std::string(noWindow.what()) + "; " + noTerminal);
+    } catch (const CannotPlay&) {
+        if (!whyNoTerminal().empty()) return openPlain(options);
         return openTerminal(options);
     }
 }

@@ -1,5 +1,6 @@
 #include "platforms/terminal/TerminalShell.h"
 
+#include "shell/Interpreter.h"
 #include "shell/Processes.h"
 #include "shell/Signals.h"
 
@@ -105,15 +106,8 @@ ShellEnd runShellOnTerminal(const std::string& path, int terminal, int signals,
         // Only calls that are safe after fork from here to the exec.
         setpgid(0, 0);
         giveForeground(terminal, getpid());
-        // Signals as a fresh process has them.
-        for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-        sigset_t none;
-        sigemptyset(&none);
-        sigprocmask(SIG_SETMASK, &none, nullptr);
-        char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
         // The environment as it is: the interpreter runs on the terminal the game was started from.
-        execv(path.c_str(), argv);
-        _exit(127);
+        becomeInterpreter(path.c_str(), name.c_str());
     }
     // Both sides set the group, so it is set whichever runs first.
     setpgid(child, child);

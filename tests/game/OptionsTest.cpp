@@ -35,6 +35,11 @@ TEST(CommandLine, EachOptionSetsItsField) {
     const Case cases[] = {
         {{"--window"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Window; })},
         {{"--terminal"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Terminal; })},
+        {{"--plain"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Plain; })},
+        {{"--plain", "--tunes"}, with([](Options& o) {
+             o.frontEnd = FrontEndChoice::Plain;
+             o.tunes = true;
+         })},
         {{"--window", "--window"}, with([](Options& o) { o.frontEnd = FrontEndChoice::Window; })},
         {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
         {{"--mute"}, with([](Options& o) { o.mute = true; })},
@@ -120,6 +125,10 @@ TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
         {{"--window=1"}, "option --window takes no value"},
         {{"--window", "--terminal"}, "options --window and --terminal exclude each other"},
         {{"--terminal", "--mute", "--window"}, "options --window and --terminal exclude each other"},
+        {{"--plain", "--window"}, "options --window and --plain exclude each other"},
+        {{"--terminal", "--plain"}, "options --terminal and --plain exclude each other"},
+        {{"--plain=1"}, "option --plain takes no value"},
+        {{"--tunes=on"}, "option --tunes takes no value"},
     };
     for (const auto& c : cases) {
         const CommandLine line = parse(c.arguments);
@@ -131,7 +140,7 @@ TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
 
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheBuild) {
     const std::string usage = usageText();
-    for (const char* option : {"--window", "--terminal", "--terminal-graphics=MODE", "--fullscreen",
+    for (const char* option : {"--window", "--terminal", "--plain", "--tunes", "--terminal-graphics=MODE", "--fullscreen",
                                "--scale=MODE", "--mute", "--skip-title", "-h, --help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;

@@ -18,16 +18,17 @@ need_built zaldor zaldor-replay
 . "$source/tests/scripts/lib/window.bash"
 
 # --- Without a display: one line on standard error, status 1. --------------------------
+# The window asked for by name: left to choose, the game plays as plain text there.
 part_no_display() {
   local status
-  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" >"$work/out" 2>"$work/err"
+  timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --window </dev/null >"$work/out" 2>"$work/err"
   status=$?
   [ "$status" = 1 ] || fail "without a display the status is $status, not 1"
   [ "$(wc -l <"$work/err")" = 1 ] && grep -qi display "$work/err" ||
     fail "without a display standard error is not one line about the display: $(cat "$work/err")"
   echo "no display: $(cat "$work/err")"
   if [ ! -e /tmp/.X11-unix/X9999 ]; then
-    timeout 20 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$game" >"$work/out" 2>"$work/err"
+    timeout 20 env -u WAYLAND_DISPLAY DISPLAY=:9999 "$game" --window </dev/null >"$work/out" 2>"$work/err"
     status=$?
     [ "$status" = 1 ] && [ "$(wc -l <"$work/err")" = 1 ] ||
       fail "with a display that cannot be reached: status $status, $(cat "$work/err")"
