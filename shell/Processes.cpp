@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
+#include <sys/wait.h>
 
 namespace zaldor {
 
@@ -170,6 +172,29 @@ void endSession(pid_t session, std::chrono::milliseconds grace) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         left = sessionMembers(session);
     }
+}
+
+void endLeftOverJobs() {
+    const pid_t session = getsid(0);
+    std::vector<pid_t> left;
+    for (pid_t job : descendantsOf(getpid()))
+        if (auto status = processStatus(job); status && status->session == session && status->state != 'Z')
+            left.push_back(job);
+    for (pid_t job : left) {
+        kill(job, SIGHUP);
+        kill(job, SIGCONT);
+    }
+    auto reap = [&left] {
+        std::vector<pid_t> alive;
+        for (pid_t job : left) {
+            waitpid(job, nullptr, WNOHANG);  // the game's own child since the interpreter ended
+            if (auto status = processStatus(job); status && status->state != 'Z') alive.push_back(job);
+        }
+        left.swap(alive);
+    };
+    for (int i = 0; i < 30 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (pid_t job : left) kill(job, SIGKILL);
+    for (int i = 0; i < 100 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 }  // namespace zaldor

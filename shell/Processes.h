@@ -47,4 +47,11 @@ inline constexpr std::chrono::milliseconds hangUpGrace{1000};
 // most a second after the kill. Safe to call from any thread.
 void endSession(pid_t session, std::chrono::milliseconds grace);
 
+// Ends what a command interpreter left running: every process below this one that is still
+// in its session (a job that moved to a session of its own is the user's). The hang-up
+// first, as a closing terminal gives it, then the kill to what ignores it. For the jobs
+// that outlived the interpreter to be found below, this process is their subreaper
+// (PR_SET_CHILD_SUBREAPER) while the interpreter runs.
+void endLeftOverJobs();
+
 }  // namespace zaldor

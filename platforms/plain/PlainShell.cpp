@@ -5,11 +5,13 @@
 #include <csignal>
 #include <cstring>
 #include <optional>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <unistd.h>
 
 #include "shell/Interpreter.h"
+#include "shell/Processes.h"
 #include "shell/Signals.h"
 
 namespace zaldor {
@@ -22,16 +24,7 @@ void waitFor(pid_t child) {
     }
 }
 
-}  // namespace
-
-bool endsInterpreterLines(const std::string& line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line.compare(first, 4, "exit") != 0) return false;
-    const std::size_t after = first + 4;
-    return after == line.size() || line[after] == ' ' || line[after] == '\t' || line[after] == ';';
-}
-
-void runPlainShell(const std::string& path, PlainInput& input, bool fromTerminal) {
+void feedInterpreter(const std::string& path, PlainInput& input, bool fromTerminal) {
     const std::string name = path.substr(path.rfind('/') + 1);
     int lines[2] = {-1, -1};
     if (!fromTerminal && pipe2(lines, O_CLOEXEC) != 0)
@@ -82,6 +75,30 @@ void runPlainShell(const std::string& path, PlainInput& input, bool fromTerminal
     }
     close(lines[1]);
     waitFor(child);
+}
+
+}  // namespace
+
+bool endsInterpreterLines(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 4, "exit") != 0) return false;
+    const std::size_t after = first + 4;
+    return after == line.size() || line[after] == ' ' || line[after] == '\t' || line[after] == ';';
+}
+
+void runPlainShell(const std::string& path, PlainInput& input, bool fromTerminal) {
+    // The jobs the interpreter leaves running come to this process when it ends, and end
+    // with it, as a terminal's hang-up ends them.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    try {
+        feedInterpreter(path, input, fromTerminal);
+    } catch (...) {
+        endLeftOverJobs();
+        prctl(PR_SET_CHILD_SUBREAPER, 0);
+        throw;
+    }
+    endLeftOverJobs();
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
 
 }  // namespace zaldor

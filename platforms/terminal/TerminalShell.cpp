@@ -32,32 +32,6 @@ void giveForeground(int terminal, pid_t group) {
     sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// Ends what the interpreter left running: every process below the game that is still in
-// the terminal's session (a job that moved to a session of its own is the user's). The
-// hang-up first, as a closing terminal gives it, then the kill to what ignores it.
-void endLeftOverJobs() {
-    const pid_t session = getsid(0);
-    std::vector<pid_t> left;
-    for (pid_t job : descendantsOf(getpid()))
-        if (auto status = processStatus(job); status && status->session == session && status->state != 'Z')
-            left.push_back(job);
-    for (pid_t job : left) {
-        kill(job, SIGHUP);
-        kill(job, SIGCONT);
-    }
-    auto reap = [&left] {
-        std::vector<pid_t> alive;
-        for (pid_t job : left) {
-            waitpid(job, nullptr, WNOHANG);  // the game's own child since the interpreter ended
-            if (auto status = processStatus(job); status && status->state != 'Z') alive.push_back(job);
-        }
-        left.swap(alive);
-    };
-    for (int i = 0; i < 30 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    for (pid_t job : left) kill(job, SIGKILL);
-    for (int i = 0; i < 100 && (reap(), !left.empty()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-}
-
 // What the interpreter and its jobs are: its own group, the group in the terminal's
 // foreground (a job it started) and every process below it.
 void signalInterpreter(pid_t child, int terminal, pid_t game, int signal) {

@@ -164,6 +164,15 @@ part_shell() {
   SHELL=/bin/sh play "$work/in"
   [ "$status" = 0 ] && grep -qx "jeste" "$work/out" || fail "the end of the input in the interpreter: status $status"
   clean_output "the end of the input in the interpreter"
+  # Jobs the interpreter leaves running, one of them deaf to the hang-up, end with it.
+  local mark=$((300 + RANDOM % 600)).$$
+  printf '\ns\nshell\nsleep %s &\nsh -c "trap \\"\\" HUP; exec sleep %s" &\nexit\nkonec\n' "$mark" "$mark" >"$work/in"
+  SHELL=/bin/sh play "$work/in"
+  [ "$status" = 0 ] || fail "status $status after the interpreter left jobs running"
+  if pgrep -f "sleep $mark" >/dev/null; then
+    pkill -f "sleep $mark"
+    fail "the jobs the interpreter left running outlive it"
+  fi
   ok "shell runs the interpreter on the same input and output up to its exit, then the game goes on"
 }
 
