@@ -1,0 +1,221 @@
+#include "platforms/terminal/PixelPicture.h"
+
+#include <algorithm>
+#include <array>
+#include <chafa.h>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace zaldor {
+
+namespace {
+
+// A tile: the picture is compared and sent again in blocks of this many cells.
+constexpr int tileColumns = 8;
+constexpr int tileRows = 2;
+// A sixel image is sent in bands of six pixel rows.
+constexpr int sixelBand = 6;
+
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+struct ChafaRelease {
+    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
+    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
+    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
+    void operator()(GString* text) const { g_string_free(text, TRUE); }
+};
+template <typename T>
+using ChafaOwner = std::unique_ptr<T, ChafaRelease>;
+
+std::string cellAt(int row, int column) {
+    return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+}
+
+// Black where the picture is not: the terminal's own colour 0 where direct colours are
+// not understood.
+constexpr const char* clearToBlack = "\x1b[0;40m\x1b[48;2;0;0;0m\x1b[2J\x1b[0m";
+// Every kitty image of this terminal, and its data, without an answer.
+constexpr const char* deleteKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+}  // namespace
+
+PixelLayout pixelLayout(int width, int height, TerminalSize size, CellSize cell, PixelProtocol protocol) {
+    if (width <= 0 || height <= 0 || cell.width <= 0 || cell.height <= 0) return {};
+    const int areaWidth = size.columns * cell.width;
+    const int fullHeight = size.rows * cell.height;
+    const int areaHeight = protocol == PixelProtocol::Sixel ? (size.rows - 1) * cell.height - (sixelBand - 1) : fullHeight;
+    const int scale = std::min(areaWidth / width, areaHeight / height);
+    if (scale < 1 || areaHeight <= 0) return {};
+    const int pictureWidth = width * scale, pictureHeight = height * scale;
+    const int left = (areaWidth - pictureWidth) / 2;
+    const int top = std::min((fullHeight - pictureHeight) / 2, areaHeight - pictureHeight);
+    PixelLayout layout;
+    layout.scale = scale;
+    layout.column = left / cell.width;
+    layout.row = top / cell.height;
+    layout.x = left - layout.column * cell.width;
+    layout.y = top - layout.row * cell.height;
+    layout.columns = ceilDiv(left + pictureWidth, cell.width) - layout.column;
+    layout.rows = ceilDiv(top + pictureHeight, cell.height) - layout.row;
+    return layout;
+}
+
+TerminalSize pixelCellsNeeded(int width, int height, CellSize cell, PixelProtocol protocol) {
+    if (cell.width <= 0 || cell.height <= 0) return {};
+    if (protocol == PixelProtocol::Sixel)
+        return {ceilDiv(width, cell.width), ceilDiv(height + sixelBand - 1, cell.height) + 1};
+    return {ceilDiv(width, cell.width), ceilDiv(height, cell.height)};
+}
+
+PixelPicture::PixelPicture(PixelProtocol protocol, CellSize cell) : protocol_(protocol), cell_(cell) {}
+
+PixelPicture::~PixelPicture() = default;
+
+bool PixelPicture::fits(const ScreenModel& screen, TerminalSize size) const {
+    return pixelLayout(screen.width(), screen.height(), size, cell_, protocol_).scale > 0;
+}
+
+TerminalSize PixelPicture::needed(const ScreenModel& screen) const {
+    return pixelCellsNeeded(screen.width(), screen.height(), cell_, protocol_);
+}
+
+std::string PixelPicture::clear() const {
+    return protocol_ == PixelProtocol::Kitty ? std::string(deleteKittyImages) + clearToBlack : clearToBlack;
+}
+
+std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<TextCursor>& cursor, TerminalSize size) {
+    const ModeInfo& info = screen.info();
+    const PixelLayout layout = pixelLayout(info.width, info.height, size, cell_, protocol_);
+    std::string out;
+    if (layout.scale == 0) return out;
+
+    const bool all = !valid_ || layout != layout_;
+    if (all) {
+        layout_ = layout;
+        planeWidth_ = layout.columns * cell_.width;
+        // In sixel the bands of the lowest tiles may reach below the picture's cells, to
+        // black rows above the last.
+        const int planeRows = protocol_ == PixelProtocol::Sixel ? size.rows - 1 - layout.row : layout.rows;
+        planeHeight_ = planeRows * cell_.height;
+        plane_.assign(static_cast<std::size_t>(planeWidth_) * static_cast<std::size_t>(planeHeight_) * 3, 0);
+        shown_.clear();
+        out += clear();
+    }
+
+    indices_ = screen.pixels();
+    if (cursor) drawTextCursor(*cursor, indices_, info.width);
+    std::array<Rgb, 16> palette{};
+    for (int i = 0; i < std::min(16, info.colours); ++i) palette[static_cast<std::size_t>(i)] = screen.rgb(i);
+
+    // Each screen pixel a square of scale x scale: one scaled row, copied scale times.
+    const int scale = layout.scale;
+    const std::size_t stride = static_cast<std::size_t>(planeWidth_) * 3;
+    std::vector<std::uint8_t> line(static_cast<std::size_t>(info.width * scale) * 3);
+    for (int y = 0; y < info.height; ++y) {
+        std::uint8_t* to = line.data();
+        const std::uint8_t* from = indices_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(info.width);
+        for (int x = 0; x < info.width; ++x) {
+            const Rgb colour = palette[from[x] & 15];
+            for (int k = 0; k < scale; ++k) {
+                *to++ = colour.r;
+                *to++ = colour.g;
+                *to++ = colour.b;
+            }
+        }
+        for (int k = 0; k < scale; ++k) {
+            const std::size_t row = static_cast<std::size_t>(layout.y + y * scale + k);
+            std::memcpy(plane_.data() + row * stride + static_cast<std::size_t>(layout.x) * 3, line.data(), line.size());
+        }
+    }
+
+    const int tilesAcross = ceilDiv(layout.columns, tileColumns);
+    const int tilesDown = ceilDiv(layout.rows, tileRows);
+    auto changed = [&](int tileX, int tileY) {
+        if (all) return true;
+        const int x0 = tileX * tileColumns * cell_.width;
+        const int x1 = std::min(layout.columns, (tileX + 1) * tileColumns) * cell_.width;
+        const int y0 = tileY * tileRows * cell_.height;
+        const int y1 = std::min(layout.rows, (tileY + 1) * tileRows) * cell_.height;
+        for (int y = y0; y < y1; ++y) {
+            const std::size_t offset = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x0) * 3;
+            if (std::memcmp(plane_.data() + offset, shown_.data() + offset, static_cast<std::size_t>(x1 - x0) * 3) != 0)
+                return true;
+        }
+        return false;
+    };
+
+    for (int tileY = 0; tileY < tilesDown; ++tileY) {
+        const int row = tileY * tileRows;
+        const int rows = std::min(layout.rows - row, tileRows);
+        for (int tileX = 0; tileX < tilesAcross; ++tileX) {
+            if (!changed(tileX, tileY)) continue;
+            int last = tileX;
+            // Sixel images have no names to replace: neighbours that changed go as one.
+            if (protocol_ == PixelProtocol::Sixel)
+                while (last + 1 < tilesAcross && changed(last + 1, tileY)) ++last;
+            const int column = tileX * tileColumns;
+            const int columns = std::min(layout.columns, (last + 1) * tileColumns) - column;
+            out += cellAt(layout.row + row, layout.column + column);
+            out += image(column * cell_.width, row * cell_.height, columns * cell_.width, rows * cell_.height,
+                         1 + tileY * tilesAcross + tileX);
+            tileX = last;
+        }
+    }
+    shown_ = plane_;
+    valid_ = true;
+    return out;
+}
+
+std::string PixelPicture::image(int x, int y, int width, int height, int id) {
+    int cellHeight = cell_.height;
+    if (protocol_ == PixelProtocol::Sixel) {
+        // Whole bands, reaching below into the rows that follow; at the plane's end the
+        // last part band is left out (the picture keeps off it).
+        int bands = ceilDiv(height, sixelBand);
+        if (y + bands * sixelBand > planeHeight_) bands = (planeHeight_ - y) / sixelBand;
+        height = bands * sixelBand;
+        cellHeight = sixelBand;
+    }
+    if (height <= 0 || width <= 0) return {};
+
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    const std::size_t stride = static_cast<std::size_t>(planeWidth_) * 3;
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes,
+                    plane_.data() + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 3, rowBytes);
+
+    // The image's pixels are exactly the canvas's, so that libchafa copies them unscaled.
+    ChafaOwner<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), width / cell_.width, height / cellHeight);
+    chafa_canvas_config_set_cell_geometry(config.get(), cell_.width, cellHeight);
+    chafa_canvas_config_set_pixel_mode(config.get(), protocol_ == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                                                         : CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    ChafaOwner<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, pixels.data(), width, height,
+                                 static_cast<gint>(rowBytes));
+
+    // The sequences libchafa frames its images with. Kitty images are named, so that the
+    // tile's next image replaces them, and ask for no answer (it would arrive as keys) and
+    // leave the cursor where it is.
+    ChafaOwner<ChafaTermInfo> terminal(chafa_term_info_new());
+    const std::string kittyBegin =
+        "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,c=%4,r=%5,m=1\x1b\\";
+    const std::pair<ChafaTermSeq, const char*> sequences[] = {
+        {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
+        {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kittyBegin.c_str()},
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+    };
+    for (const auto& [sequence, form] : sequences) chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
+    ChafaOwner<GString> text(chafa_canvas_print(canvas.get(), terminal.get()));
+    return std::string(text->str, text->len);
+}
+
+}  // namespace zaldor
