@@ -11,11 +11,17 @@ namespace zaldor {
 
 namespace {
 
-// A tile: the picture is compared and sent again in blocks of this many cells.
-constexpr int tileColumns = 8;
+// A tile: the picture is compared and sent again in blocks of cells, this many rows high.
 constexpr int tileRows = 2;
+// libchafa's kitty images give every 128th pixel of their data an alpha of 243 instead of
+// 255, which darkens it. Each kitty image is sent 128 pixels wide with its last column
+// outside the part shown, where all those pixels fall.
+constexpr int kittyImageWidth = 128;
 // A sixel image is sent in bands of six pixel rows.
 constexpr int sixelBand = 6;
+// Terminals draw sixel images up to a size of their own (xterm: 1000 x 1000 pixels unless
+// told otherwise): neighbouring tiles go as one image only up to this width.
+constexpr int widestSixel = 480;
 
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
@@ -37,6 +43,38 @@ std::string cellAt(int row, int column) {
 constexpr const char* clearToBlack = "\x1b[0;40m\x1b[48;2;0;0;0m\x1b[2J\x1b[0m";
 // Every kitty image of this terminal, and its data, without an answer.
 constexpr const char* deleteKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
+
+// One image in `protocol`, from RGB pixels (RGBA with `alpha`), through libchafa. The
+// canvas is exactly the image's size, so that libchafa copies the pixels unscaled.
+std::string chafaImage(PixelProtocol protocol, const std::uint8_t* pixels, bool alpha, int width, int height,
+                       int columns, int rows, int cellWidth, int cellHeight, const std::string& kittyBegin) {
+    ChafaOwner<ChafaCanvasConfig> config(chafa_canvas_config_new());
+    chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+    chafa_canvas_config_set_pixel_mode(config.get(), protocol == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
+                                                                                        : CHAFA_PIXEL_MODE_KITTY);
+    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    ChafaOwner<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
+    chafa_canvas_draw_all_pixels(canvas.get(), alpha ? CHAFA_PIXEL_RGBA8_UNASSOCIATED : CHAFA_PIXEL_RGB8, pixels, width,
+                                 height, width * (alpha ? 4 : 3));
+
+    // The sequences libchafa frames its images with.
+    ChafaOwner<ChafaTermInfo> terminal(chafa_term_info_new());
+    const std::pair<ChafaTermSeq, const char*> sequences[] = {
+        {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
+        {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kittyBegin.c_str()},
+        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
+        {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+    };
+    for (const auto& [sequence, form] : sequences)
+        if (*form) chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
+    ChafaOwner<GString> text(chafa_canvas_print(canvas.get(), terminal.get()));
+    return std::string(text->str, text->len);
+}
 
 }  // namespace
 
@@ -68,7 +106,10 @@ TerminalSize pixelCellsNeeded(int width, int height, CellSize cell, PixelProtoco
     return {ceilDiv(width, cell.width), ceilDiv(height, cell.height)};
 }
 
-PixelPicture::PixelPicture(PixelProtocol protocol, CellSize cell) : protocol_(protocol), cell_(cell) {}
+PixelPicture::PixelPicture(PixelProtocol protocol, CellSize cell)
+    : protocol_(protocol),
+      cell_(cell),
+      tileColumns_(protocol == PixelProtocol::Kitty ? std::max(1, (kittyImageWidth - 1) / std::max(1, cell.width)) : 8) {}
 
 PixelPicture::~PixelPicture() = default;
 
@@ -129,6 +170,7 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
         }
     }
 
+    const int tileColumns = tileColumns_;
     const int tilesAcross = ceilDiv(layout.columns, tileColumns);
     const int tilesDown = ceilDiv(layout.rows, tileRows);
     auto changed = [&](int tileX, int tileY) {
@@ -153,12 +195,13 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
             int last = tileX;
             // Sixel images have no names to replace: neighbours that changed go as one.
             if (protocol_ == PixelProtocol::Sixel)
-                while (last + 1 < tilesAcross && changed(last + 1, tileY)) ++last;
+                while (last + 1 < tilesAcross && (last + 2 - tileX) * tileColumns * cell_.width <= widestSixel &&
+                       changed(last + 1, tileY))
+                    ++last;
             const int column = tileX * tileColumns;
             const int columns = std::min(layout.columns, (last + 1) * tileColumns) - column;
-            out += cellAt(layout.row + row, layout.column + column);
             out += image(column * cell_.width, row * cell_.height, columns * cell_.width, rows * cell_.height,
-                         1 + tileY * tilesAcross + tileX);
+                         1 + tileY * tilesAcross + tileX, cellAt(layout.row + row, layout.column + column));
             tileX = last;
         }
     }
@@ -167,55 +210,71 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
     return out;
 }
 
-std::string PixelPicture::image(int x, int y, int width, int height, int id) {
-    int cellHeight = cell_.height;
+std::string PixelPicture::image(int x, int y, int width, int height, int id, const std::string& place) {
     if (protocol_ == PixelProtocol::Sixel) {
         // Whole bands, reaching below into the rows that follow; at the plane's end the
         // last part band is left out (the picture keeps off it).
         int bands = ceilDiv(height, sixelBand);
         if (y + bands * sixelBand > planeHeight_) bands = (planeHeight_ - y) / sixelBand;
         height = bands * sixelBand;
-        cellHeight = sixelBand;
     }
     if (height <= 0 || width <= 0) return {};
-
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     const std::size_t stride = static_cast<std::size_t>(planeWidth_) * 3;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes,
-                    plane_.data() + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x) * 3, rowBytes);
-
-    // The image's pixels are exactly the canvas's, so that libchafa copies them unscaled.
-    ChafaOwner<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), width / cell_.width, height / cellHeight);
-    chafa_canvas_config_set_cell_geometry(config.get(), cell_.width, cellHeight);
-    chafa_canvas_config_set_pixel_mode(config.get(), protocol_ == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
-                                                                                         : CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-    ChafaOwner<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGB8, pixels.data(), width, height,
-                                 static_cast<gint>(rowBytes));
-
-    // The sequences libchafa frames its images with. Kitty images are named, so that the
-    // tile's next image replaces them, and ask for no answer (it would arrive as keys) and
-    // leave the cursor where it is.
-    ChafaOwner<ChafaTermInfo> terminal(chafa_term_info_new());
-    const std::string kittyBegin =
-        "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,c=%4,r=%5,m=1\x1b\\";
-    const std::pair<ChafaTermSeq, const char*> sequences[] = {
-        {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
-        {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
-        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMMEDIATE_IMAGE_V1, kittyBegin.c_str()},
-        {CHAFA_TERM_SEQ_BEGIN_KITTY_IMAGE_CHUNK, "\x1b_Gm=1;"},
-        {CHAFA_TERM_SEQ_END_KITTY_IMAGE_CHUNK, "\x1b\\"},
-        {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
+    auto at = [&](int column, int row) {
+        return plane_.data() + static_cast<std::size_t>(y + row) * stride + static_cast<std::size_t>(x + column) * 3;
     };
-    for (const auto& [sequence, form] : sequences) chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
-    ChafaOwner<GString> text(chafa_canvas_print(canvas.get(), terminal.get()));
-    return std::string(text->str, text->len);
+
+    if (protocol_ == PixelProtocol::Sixel) {
+        // libchafa's sixel palette is made by a median cut over a sample of the pixels, which
+        // mixes colours that few pixels have into others. An image of one colour, the rest
+        // transparent, keeps it exactly, and sixel leaves transparent pixels as they are:
+        // the region goes as one image for each of its colours.
+        std::vector<std::uint32_t> colours;
+        for (int row = 0; row < height; ++row)
+            for (int column = 0; column < width; ++column) {
+                const std::uint8_t* p = at(column, row);
+                const std::uint32_t colour = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
+                if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+            }
+        std::string out;
+        std::vector<std::uint8_t> layer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        for (const std::uint32_t colour : colours) {
+            std::uint8_t* to = layer.data();
+            for (int row = 0; row < height; ++row)
+                for (int column = 0; column < width; ++column, to += 4) {
+                    const std::uint8_t* p = at(column, row);
+                    const bool mine = (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]) == colour;
+                    to[0] = p[0];
+                    to[1] = p[1];
+                    to[2] = p[2];
+                    to[3] = mine ? 255 : 0;
+                }
+            out += place;
+            out += chafaImage(PixelProtocol::Sixel, layer.data(), true, width, height, width / cell_.width,
+                              height / sixelBand, cell_.width, sixelBand, {});
+        }
+        return out;
+    }
+
+    // A kitty image as wide as its part shown needs no padding column.
+    const bool padded = width < kittyImageWidth;
+    const int imageWidth = padded ? kittyImageWidth : width;
+    const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes, at(0, row), static_cast<std::size_t>(width) * 3);
+    // Named, so that the tile's next image replaces it; no answer (it would arrive as keys);
+    // the cursor left where it is; the part shown is the tile's pixels, over its cells.
+    // libchafa writes all five of its numbers: the canvas's cells, which are not the
+    // tile's, make the placement's name.
+    const std::string begin = "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,x=0,y=0,w=" +
+                              std::to_string(width) + ",h=" + std::to_string(height) +
+                              ",c=" + std::to_string(width / cell_.width) + ",r=" +
+                              std::to_string(height / cell_.height) + ",p=%4%5,m=1\x1b\\";
+    // A padded image is one cell of its width across.
+    return place + chafaImage(PixelProtocol::Kitty, pixels.data(), false, imageWidth, height,
+                              padded ? 1 : width / cell_.width, height / cell_.height,
+                              padded ? imageWidth : cell_.width, cell_.height, begin);
 }
 
 }  // namespace zaldor

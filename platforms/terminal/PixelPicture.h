@@ -65,11 +65,13 @@ public:
     PixelProtocol protocol() const { return protocol_; }
 
 private:
-    // The image of the plane's rectangle (in pixels), placed at its cell.
-    std::string image(int x, int y, int width, int height, int id);
+    // The image of the plane's rectangle (in pixels), placed by `place` (the cursor moved
+    // to its cell); `id` names it where the protocol names images.
+    std::string image(int x, int y, int width, int height, int id, const std::string& place);
 
     PixelProtocol protocol_;
     CellSize cell_;
+    int tileColumns_;
     bool valid_ = false;
     PixelLayout layout_;
     // The picture as the terminal shows it: RGB, the covered cells (and in sixel the black
