@@ -109,7 +109,11 @@ TerminalSize pixelCellsNeeded(int width, int height, CellSize cell, PixelProtoco
 PixelPicture::PixelPicture(PixelProtocol protocol, CellSize cell)
     : protocol_(protocol),
       cell_(cell),
-      tileColumns_(protocol == PixelProtocol::Kitty ? std::max(1, (kittyImageWidth - 1) / std::max(1, cell.width)) : 8) {}
+      tileColumns_(protocol == PixelProtocol::Kitty ? std::max(1, (kittyImageWidth - 1) / std::max(1, cell.width)) : 8) {
+    // libchafa starts its threads anew for every image: for images of a few tiles that
+    // costs over ten times the work itself.
+    chafa_set_n_threads(1);
+}
 
 PixelPicture::~PixelPicture() = default;
 
@@ -201,7 +205,7 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
             const int column = tileX * tileColumns;
             const int columns = std::min(layout.columns, (last + 1) * tileColumns) - column;
             out += image(column * cell_.width, row * cell_.height, columns * cell_.width, rows * cell_.height,
-                         1 + tileY * tilesAcross + tileX, cellAt(layout.row + row, layout.column + column));
+                         1 + tileY * tilesAcross + tileX, layout.row + row, layout.column + column);
             tileX = last;
         }
     }
@@ -210,7 +214,8 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
     return out;
 }
 
-std::string PixelPicture::image(int x, int y, int width, int height, int id, const std::string& place) {
+std::string PixelPicture::image(int x, int y, int width, int height, int id, int placeRow, int placeColumn) {
+    const std::string place = cellAt(placeRow, placeColumn);
     if (protocol_ == PixelProtocol::Sixel) {
         // Whole bands, reaching below into the rows that follow; at the plane's end the
         // last part band is left out (the picture keeps off it).
@@ -229,29 +234,52 @@ std::string PixelPicture::image(int x, int y, int width, int height, int id, con
         // mixes colours that few pixels have into others. An image of one colour, the rest
         // transparent, keeps it exactly, and sixel leaves transparent pixels as they are:
         // the region goes as one image for each of its colours.
-        std::vector<std::uint32_t> colours;
+        // Each colour's image covers only the cells it touches.
+        struct Extent {
+            std::uint32_t colour;
+            int left, top, right, bottom;  // pixels of the region, right and bottom included
+        };
+        std::vector<Extent> extents;
         for (int row = 0; row < height; ++row)
             for (int column = 0; column < width; ++column) {
                 const std::uint8_t* p = at(column, row);
                 const std::uint32_t colour = std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2];
-                if (std::find(colours.begin(), colours.end(), colour) == colours.end()) colours.push_back(colour);
+                auto found = std::find_if(extents.begin(), extents.end(),
+                                          [&](const Extent& e) { return e.colour == colour; });
+                if (found == extents.end()) {
+                    extents.push_back({colour, column, row, column, row});
+                } else {
+                    found->left = std::min(found->left, column);
+                    found->right = std::max(found->right, column);
+                    found->bottom = row;
+                }
             }
         std::string out;
-        std::vector<std::uint8_t> layer(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        for (const std::uint32_t colour : colours) {
+        std::vector<std::uint8_t> layer;
+        for (const Extent& e : extents) {
+            const int left = e.left / cell_.width * cell_.width;
+            const int layerWidth = (e.right / cell_.width + 1) * cell_.width - left;
+            int top = e.top / cell_.height * cell_.height;
+            int layerHeight = ceilDiv(e.bottom + 1 - top, sixelBand) * sixelBand;
+            // Its bands may not reach past the plane: then it starts with the region.
+            if (y + top + layerHeight > planeHeight_) {
+                top = 0;
+                layerHeight = height;
+            }
+            layer.assign(static_cast<std::size_t>(layerWidth) * static_cast<std::size_t>(layerHeight) * 4, 0);
             std::uint8_t* to = layer.data();
-            for (int row = 0; row < height; ++row)
-                for (int column = 0; column < width; ++column, to += 4) {
+            for (int row = top; row < top + layerHeight; ++row)
+                for (int column = left; column < left + layerWidth; ++column, to += 4) {
                     const std::uint8_t* p = at(column, row);
-                    const bool mine = (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]) == colour;
+                    const bool mine = (std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]) == e.colour;
                     to[0] = p[0];
                     to[1] = p[1];
                     to[2] = p[2];
                     to[3] = mine ? 255 : 0;
                 }
-            out += place;
-            out += chafaImage(PixelProtocol::Sixel, layer.data(), true, width, height, width / cell_.width,
-                              height / sixelBand, cell_.width, sixelBand, {});
+            out += cellAt(placeRow + top / cell_.height, placeColumn + left / cell_.width);
+            out += chafaImage(PixelProtocol::Sixel, layer.data(), true, layerWidth, layerHeight,
+                              layerWidth / cell_.width, layerHeight / sixelBand, cell_.width, sixelBand, {});
         }
         return out;
     }

@@ -65,9 +65,9 @@ public:
     PixelProtocol protocol() const { return protocol_; }
 
 private:
-    // The image of the plane's rectangle (in pixels), placed by `place` (the cursor moved
-    // to its cell); `id` names it where the protocol names images.
-    std::string image(int x, int y, int width, int height, int id, const std::string& place);
+    // The image of the plane's rectangle (in pixels), placed at the terminal's cell
+    // (counted from 0); `id` names it where the protocol names images.
+    std::string image(int x, int y, int width, int height, int id, int placeRow, int placeColumn);
 
     PixelProtocol protocol_;
     CellSize cell_;
