@@ -11,8 +11,10 @@ namespace zaldor {
 
 namespace {
 
-// A tile: the picture is compared and sent again in blocks of cells, this many rows high.
-constexpr int tileRows = 2;
+// A tile: the picture is compared and sent again in blocks of cells, this many rows high
+// (a kitty tile carries four bytes a pixel, so it is one row: the line editor's cursor
+// sends its row alone when it blinks).
+int tileRowsOf(PixelProtocol protocol) { return protocol == PixelProtocol::Kitty ? 1 : 2; }
 // libchafa's kitty images give every 128th pixel of their data an alpha of 243 instead of
 // 255, which darkens it. Each kitty image is sent 128 pixels wide with its last column
 // outside the part shown, where all those pixels fall.
@@ -176,6 +178,7 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
 
     const int tileColumns = tileColumns_;
     const int tilesAcross = ceilDiv(layout.columns, tileColumns);
+    const int tileRows = tileRowsOf(protocol_);
     const int tilesDown = ceilDiv(layout.rows, tileRows);
     auto changed = [&](int tileX, int tileY) {
         if (all) return true;

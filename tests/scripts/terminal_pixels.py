@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from sdl_window import Capture, read_ppm, window_of, parse_box  # noqa: E402
+from sdl_window import Capture, lit_outside, read_ppm, window_of, parse_box  # noqa: E402
 
 TOLERANCE = 4
 
@@ -102,12 +102,7 @@ def compare(capture, picture, ignore=None):
                 if len(problems) < 5:
                     problems.append(f"mode pixel ({x}, {y}) shows {capture.rgb(left + x * scale, top + y * scale)}"
                                     f" in {wrong} of its {scale * scale} pixels, expected {want}")
-    around = 0
-    for y in range(0, capture.height, 3):
-        for x in range(0, capture.width, 3):
-            inside = left <= x < left + picture.width * scale and top <= y < top + picture.height * scale
-            if not inside and capture.rgb(x, y) != (0, 0, 0):
-                around += 1
+    around = lit_outside(capture, (left, top, picture.width * scale, picture.height * scale), 3)
     if around:
         problems.append(f"{around} sampled pixels around the picture are not black")
     if bad:
