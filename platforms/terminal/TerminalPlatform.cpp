@@ -226,6 +226,8 @@ void TerminalPlatform::send(std::string_view bytes) {
 void TerminalPlatform::waitForRoom() {
     const TerminalSize needed = roomNeeded();
     TerminalSize size = session_->size();
+    // Images stand over the text: the line asking for the size shows only without them.
+    if (pixels_ && !roomFor(size)) send(pixels_->clear());
     while (!roomFor(size)) {
         send(frame_.tooSmall(needed, size));
         // Keys typed meanwhile are read and dropped: nothing they would act on can be seen.

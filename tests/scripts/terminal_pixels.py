@@ -5,6 +5,7 @@ against the headless console's picture, pixel for pixel.
   terminal_pixels.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--timeout S] [--save FILE]
   terminal_pixels.py blink WID EXPECTED.ppm X0,Y0,X1,Y1
   terminal_pixels.py black WID [--timeout S] [--save FILE]
+  terminal_pixels.py lit WID [--timeout S]
 
 The picture stands somewhere in the window, each mode pixel a square of whole window pixels:
 its place and size are found from its first and last pixels that are not black, and then
@@ -12,7 +13,7 @@ every window pixel of the picture must show its mode pixel's colour, and every s
 around it black. Colours may differ by at most 4 in each channel: sixel gives them in
 percents. The --ignore box (mode pixels, both corners included) is left out (a blinking
 cursor). blink: the box shows its underline in some captures and not in others, and the
-rest matches all along. black: nothing but black in the window.
+rest matches all along. black: nothing but black in the window; lit: something else.
 """
 
 import os
@@ -139,6 +140,14 @@ def main(argv):
                     capture.save(options["--save"])
                 return 1
             time.sleep(0.1)
+
+    if command == "lit":
+        while capture_extremes(Capture(window)) is None:
+            if time.monotonic() >= deadline:
+                print("the window stays black")
+                return 1
+            time.sleep(0.1)
+        return 0
 
     picture = Picture(positional[0])
     if command == "match":

@@ -4,8 +4,9 @@
 # (asked for, and chosen by auto). In each the window is held, pixel for pixel, against the
 # headless console's picture for the same keys: the main menu, and the play screen with the
 # line editor's cursor blinking, and the break that Ctrl+C makes; once the game has ended,
-# nothing of it is left in the window.
-# parts: xterm_sixel xterm_auto kitty kitty_auto
+# nothing of it is left in the window. A window too small for the picture shows the size
+# line instead, and the picture once it is large enough.
+# parts: xterm_sixel xterm_auto kitty kitty_auto xterm_too_small
 #
 # usage: terminal_pixels.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -132,6 +133,21 @@ part_kitty_auto() {
   setup
   start_kitty auto 1400 1000  # the picture twice as large
   play_through "kitty, auto"
+}
+
+part_xterm_too_small() {
+  require_xterm
+  setup
+  # 600 x 325 pixels: the picture needs 350 rows and, in sixel, the last row and 5 more.
+  start_xterm sixel 100x25
+  "${helper[@]}" lit "$wid" >/dev/null || fail "a window too small for the picture stays black: no size line"
+  "${helper[@]}" match "$wid" "$work/menu.ppm" --timeout 1 >/dev/null &&
+    fail "the picture shows in a window too small for it"
+  xdotool windowsize --usehints --sync "$wid" 118 44
+  out=$("${helper[@]}" match "$wid" "$work/menu.ppm") ||
+    fail "the picture does not come once the window is large enough: $out"
+  ok "a window too small shows the size line, and the picture once it has room ($out)"
+  stop_terminal
 }
 
 run_parts
