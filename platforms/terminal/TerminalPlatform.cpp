@@ -203,7 +203,7 @@ void TerminalPlatform::showFrame(bool cursor) {
         picture_->update(screen);
         pictured_ = screen.generation();
     }
-    if (!roomFor(session_->size())) waitForRoom();
+    if (session_->size().columns < picture_->columns() || session_->size().rows < picture_->rows()) waitForRoom();
 
     // The terminal's own cursor stands in the line editor's cursor cell.
     std::optional<std::pair<int, int>> at;
