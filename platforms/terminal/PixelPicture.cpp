@@ -19,6 +19,8 @@ int tileRowsOf(PixelProtocol protocol) { return protocol == PixelProtocol::Kitty
 // 255, which darkens it. Each kitty image is sent 128 pixels wide with its last column
 // outside the part shown, where all those pixels fall.
 constexpr int kittyImageWidth = 128;
+// The name of the kitty image of the line editor's cursor (the tiles' are 1 and up).
+constexpr int kittyCursorId = 1'000'000;
 // A sixel image is sent in bands of six pixel rows.
 constexpr int sixelBand = 6;
 // Terminals draw sixel images up to a size of their own (xterm: 1000 x 1000 pixels unless
@@ -76,6 +78,24 @@ std::string chafaImage(PixelProtocol protocol, const std::uint8_t* pixels, bool 
         if (*form) chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
     ChafaOwner<GString> text(chafa_canvas_print(canvas.get(), terminal.get()));
     return std::string(text->str, text->len);
+}
+
+// A kitty image of `width` x `height` RGB pixels (rows `stride` bytes apart) named `id`,
+// at the cursor with the placement's `keys`; with no answer (it would arrive as keys) and
+// the cursor left where it is. libchafa writes all five of its numbers: the canvas's
+// cells, which are not the image's, make the placement's name.
+std::string kittyImage(const std::uint8_t* rgb, std::size_t stride, int width, int height, int id,
+                       const std::string& keys) {
+    // An image as wide as its part shown needs no padding column.
+    const int imageWidth = std::max(width, kittyImageWidth);
+    const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
+    for (int row = 0; row < height; ++row)
+        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes, rgb + static_cast<std::size_t>(row) * stride,
+                    static_cast<std::size_t>(width) * 3);
+    const std::string begin = "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,x=0,y=0,w=" +
+                              std::to_string(width) + ",h=" + std::to_string(height) + keys + ",p=%4%5,m=1\x1b\\";
+    return chafaImage(PixelProtocol::Kitty, pixels.data(), false, imageWidth, height, 1, 1, imageWidth, height, begin);
 }
 
 }  // namespace
@@ -151,7 +171,9 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
     }
 
     indices_ = screen.pixels();
-    if (cursor) drawTextCursor(*cursor, indices_, info.width);
+    // In kitty the cursor is an image of its own over the picture: its blink sends a few
+    // bytes, not its row of tiles.
+    if (cursor && protocol_ == PixelProtocol::Sixel) drawTextCursor(*cursor, indices_, info.width);
     std::array<Rgb, 16> palette{};
     for (int i = 0; i < std::min(16, info.colours); ++i) palette[static_cast<std::size_t>(i)] = screen.rgb(i);
 
@@ -210,6 +232,30 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
             out += image(column * cell_.width, row * cell_.height, columns * cell_.width, rows * cell_.height,
                          1 + tileY * tilesAcross + tileX, layout.row + row, layout.column + column);
             tileX = last;
+        }
+    }
+    if (protocol_ == PixelProtocol::Kitty) {
+        if (all) cursorShown_.reset();  // gone with every other image
+        std::optional<CursorMark> mark;
+        if (cursor)
+            mark = CursorMark{layout.x + cursor->x * scale, layout.y + cursor->y * scale, cursor->width * scale,
+                              cursor->height * scale, screen.rgb(cursor->colour)};
+        if (mark != cursorShown_) {
+            if (mark) {
+                const std::vector<std::uint8_t> bar = [&] {
+                    std::vector<std::uint8_t> rgb;
+                    for (int i = 0; i < mark->width * mark->height; ++i) rgb.insert(rgb.end(), {mark->colour.r, mark->colour.g, mark->colour.b});
+                    return rgb;
+                }();
+                out += cellAt(layout.row + mark->y / cell_.height, layout.column + mark->x / cell_.width);
+                out += kittyImage(bar.data(), static_cast<std::size_t>(mark->width) * 3, mark->width, mark->height,
+                                  kittyCursorId,
+                                  ",X=" + std::to_string(mark->x % cell_.width) + ",Y=" +
+                                      std::to_string(mark->y % cell_.height) + ",z=1");
+            } else {
+                out += "\x1b_Ga=d,d=I,i=" + std::to_string(kittyCursorId) + ",q=2\x1b\\";
+            }
+            cursorShown_ = mark;
         }
     }
     shown_ = plane_;
@@ -287,25 +333,9 @@ std::string PixelPicture::image(int x, int y, int width, int height, int id, int
         return out;
     }
 
-    // A kitty image as wide as its part shown needs no padding column.
-    const bool padded = width < kittyImageWidth;
-    const int imageWidth = padded ? kittyImageWidth : width;
-    const std::size_t rowBytes = static_cast<std::size_t>(imageWidth) * 3;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row)
-        std::memcpy(pixels.data() + static_cast<std::size_t>(row) * rowBytes, at(0, row), static_cast<std::size_t>(width) * 3);
-    // Named, so that the tile's next image replaces it; no answer (it would arrive as keys);
-    // the cursor left where it is; the part shown is the tile's pixels, over its cells.
-    // libchafa writes all five of its numbers: the canvas's cells, which are not the
-    // tile's, make the placement's name.
-    const std::string begin = "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,x=0,y=0,w=" +
-                              std::to_string(width) + ",h=" + std::to_string(height) +
-                              ",c=" + std::to_string(width / cell_.width) + ",r=" +
-                              std::to_string(height / cell_.height) + ",p=%4%5,m=1\x1b\\";
-    // A padded image is one cell of its width across.
-    return place + chafaImage(PixelProtocol::Kitty, pixels.data(), false, imageWidth, height,
-                              padded ? 1 : width / cell_.width, height / cell_.height,
-                              padded ? imageWidth : cell_.width, cell_.height, begin);
+    // Named, so that the tile's next image replaces it; shown over the tile's cells.
+    return place + kittyImage(at(0, 0), stride, width, height, id,
+                              ",c=" + std::to_string(width / cell_.width) + ",r=" + std::to_string(height / cell_.height));
 }
 
 }  // namespace zaldor

@@ -78,7 +78,14 @@ private:
     // rows below them), and what the last frame made of it.
     int planeWidth_ = 0, planeHeight_ = 0;
     std::vector<std::uint8_t> plane_, shown_;
-    std::vector<std::uint8_t> indices_;  // the screen's pixels with the cursor drawn in
+    std::vector<std::uint8_t> indices_;  // the screen's pixels (in sixel with the cursor drawn in)
+    // In kitty, the cursor's own image: where it is in the plane's pixels, and its colour.
+    struct CursorMark {
+        int x, y, width, height;
+        Rgb colour;
+        bool operator==(const CursorMark&) const = default;
+    };
+    std::optional<CursorMark> cursorShown_;
 };
 
 }  // namespace zaldor

@@ -131,22 +131,48 @@ struct Terminal {
         }
     }
 
+    // Kitty images stand over the screen by name, in layers (z), until deleted.
+    struct Placement {
+        int left, top, width, height, z;
+        std::vector<Rgb> pixels;
+    };
+    std::map<int, Placement> placements;
+
     void kitty(const std::map<std::string, int>& keys, const std::string& data) {
         gsize length = 0;
         guchar* rgba = g_base64_decode(data.c_str(), &length);
-        const int s = keys.at("s"), v = keys.at("v"), w = keys.at("w"), h = keys.at("h");
-        ASSERT_EQ(keys.at("f"), 32);
+        auto key = [&](const char* name) { return keys.count(name) ? keys.at(name) : 0; };
+        const int s = key("s"), v = key("v"), w = key("w"), h = key("h");
+        ASSERT_EQ(key("f"), 32);
         ASSERT_EQ(length, static_cast<gsize>(s * v * 4));
-        ASSERT_EQ(keys.at("c") * cell.width, w) << "the part shown is scaled";
-        ASSERT_EQ(keys.at("r") * cell.height, h) << "the part shown is scaled";
-        ++kittyIds[keys.at("i")];
+        ASSERT_EQ(key("x"), 0);
+        ASSERT_EQ(key("y"), 0);
+        // Given cells, kitty scales the part shown to fill them: they must be its size.
+        if (keys.count("c")) {
+            ASSERT_EQ(key("c") * cell.width, w) << "the part shown is scaled";
+        }
+        if (keys.count("r")) {
+            ASSERT_EQ(key("r") * cell.height, h) << "the part shown is scaled";
+        }
+        ++kittyIds[key("i")];
+        Placement placement{column * cell.width + key("X"), row * cell.height + key("Y"), w, h, key("z"), {}};
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const guchar* p = rgba + (y * s + x) * 4;
                 if (p[3] != 255) ++translucent;
-                at(column * cell.width + x, row * cell.height + y) = Rgb{p[0], p[1], p[2]};
+                placement.pixels.push_back(Rgb{p[0], p[1], p[2]});
             }
         g_free(rgba);
+        placements[key("i")] = std::move(placement);  // an image sent again replaces its name's
+    }
+
+    void composeKitty() {
+        std::fill(pixels.begin(), pixels.end(), Rgb{0, 0, 0});
+        for (int z : {0, 1})
+            for (const auto& [id, p] : placements)
+                if (p.z == z)
+                    for (int y = 0; y < p.height; ++y)
+                        for (int x = 0; x < p.width; ++x) at(p.left + x, p.top + y) = p.pixels[static_cast<std::size_t>(y * p.width + x)];
     }
 
     void show(const std::string& bytes) {
@@ -185,7 +211,13 @@ struct Terminal {
                 }
                 const bool action = fields.count("a") != 0;
                 if (action && fields["a"] == "d") {
-                    std::fill(pixels.begin(), pixels.end(), Rgb{0, 0, 0});
+                    EXPECT_EQ(fields["q"], "2") << "kitty would answer, into the keys";
+                    if (fields["d"] == "A") {
+                        placements.clear();
+                    } else {
+                        EXPECT_EQ(fields["d"], "I");
+                        EXPECT_EQ(placements.erase(std::stoi(fields["i"])), 1u) << "deleting an image not shown";
+                    }
                 } else if (action) {
                     EXPECT_EQ(fields["a"], "T");
                     EXPECT_EQ(fields["q"], "2") << "kitty would answer, into the keys";
@@ -205,6 +237,7 @@ struct Terminal {
                 FAIL() << "an unknown sequence at " << i;
             }
         }
+        if (!placements.empty() || kittyIds.size()) composeKitty();
     }
 };
 
@@ -288,11 +321,18 @@ TEST(PixelPicture, TheTerminalShowsTheScreenExactlyAndAfterAChangeOnlyItsTilesAr
         EXPECT_LT(change.size() * 20, first.size()) << s.what << ": a change sends much less than the first frame";
         EXPECT_LE(terminal.images * 10, firstImages) << s.what;
 
-        // The cursor blinks off: only its cell again.
+        // The cursor blinks off and on: in sixel its tiles again, in kitty its own image.
         const std::string off = picture.frame(screen, std::nullopt, s.size);
         EXPECT_FALSE(off.empty()) << s.what;
         terminal.show(off);
         expectShows(terminal, screen, std::nullopt, s.protocol, std::string(s.what) + ", the cursor off");
+        const std::string on = picture.frame(screen, cursor, s.size);
+        terminal.show(on);
+        expectShows(terminal, screen, cursor, s.protocol, std::string(s.what) + ", the cursor on again");
+        if (s.protocol == PixelProtocol::Kitty) {
+            EXPECT_LT(off.size(), 64u) << s.what;
+            EXPECT_LT(on.size(), 4000u) << s.what;
+        }
 
         if (s.protocol == PixelProtocol::Kitty) {
             for (const auto& [id, times] : terminal.kittyIds) EXPECT_LE(times, 3) << s.what << ": image " << id;
