@@ -5,6 +5,13 @@
 
 namespace zaldor {
 
+namespace {
+
+// Half a blink of the line editor's cursor.
+constexpr Nanos blinkHalf = 267'000'000;
+
+}  // namespace
+
 std::optional<TextCursor> textCursorOf(const ScreenModel& screen) {
     const ModeInfo& info = screen.info();
     if (screen.cursorRow() < 1 || screen.cursorRow() > info.rows || screen.cursorColumn() < 1 ||
@@ -26,5 +33,9 @@ void drawTextCursor(const TextCursor& cursor, std::vector<std::uint8_t>& pixels,
         std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * width + cursor.x, cursor.width,
                     static_cast<std::uint8_t>(cursor.colour));
 }
+
+bool textCursorVisible(Nanos origin, Nanos at) { return ((at - origin) / blinkHalf) % 2 == 0; }
+
+Nanos nextTextCursorBlink(Nanos origin, Nanos at) { return origin + ((at - origin) / blinkHalf + 1) * blinkHalf; }
 
 }  // namespace zaldor

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/Platform.h"
 #include "console/ScreenModel.h"
 
 namespace zaldor {
@@ -29,5 +30,11 @@ std::optional<TextCursor> textCursorOf(const ScreenModel& screen);
 
 // Draws the underline into the mode's palette indices, `width` pixels a row.
 void drawTextCursor(const TextCursor& cursor, std::vector<std::uint8_t>& pixels, int width);
+
+// The cursor blinks from `origin` on (a key typed, the line editor's wait begun), shown
+// first, then hidden, each for half a blink.
+bool textCursorVisible(Nanos origin, Nanos at);
+// The next moment after `at` at which the cursor shows or hides.
+Nanos nextTextCursorBlink(Nanos origin, Nanos at);
 
 }  // namespace zaldor

@@ -33,7 +33,7 @@ build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-d
                 console-setup-linux)
 test_build_packages=(libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool imagemagick python3-xlib x11-utils procps tmux openbox
-               desktop-file-utils appstream lintian groff-base)
+               desktop-file-utils appstream lintian groff-base xterm kitty)
 web_packages=(emscripten cmake make g++ zlib1g-dev console-setup-linux python3)
 web_test_packages=(chromium)
 # Node.js and npm from Debian, unless a Node.js with its own npm is there already.

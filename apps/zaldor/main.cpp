@@ -57,8 +57,13 @@ std::unique_ptr<Platform> openWindow(const Options&) {
 #if ZALDOR_WITH_TERMINAL
 std::unique_ptr<Platform> openTerminal(const Options& options) {
     TerminalSettings settings;
-    // The terminal's own pictures (sixel, kitty) are not drawn yet: the drawings use symbols.
-    settings.drawings = options.terminalGraphics == TerminalGraphics::None ? Drawings::None : Drawings::Symbols;
+    switch (options.terminalGraphics) {
+        case TerminalGraphics::Auto: settings.graphics = GraphicsRequest::Auto; break;
+        case TerminalGraphics::Symbols: settings.graphics = GraphicsRequest::Symbols; break;
+        case TerminalGraphics::Sixel: settings.graphics = GraphicsRequest::Sixel; break;
+        case TerminalGraphics::Kitty: settings.graphics = GraphicsRequest::Kitty; break;
+        case TerminalGraphics::None: settings.graphics = GraphicsRequest::None; break;
+    }
     settings.mute = options.mute;
     try {
         return std::make_unique<TerminalPlatform>(settings);

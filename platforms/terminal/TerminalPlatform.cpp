@@ -13,6 +13,7 @@
 #include "shell/PtyShell.h"
 #include "console/SystemClock.h"
 #include "console/TextCursor.h"
+#include "platforms/terminal/PixelPicture.h"
 #include "platforms/terminal/TerminalKeys.h"
 #include "platforms/terminal/TerminalPicture.h"
 #include "platforms/terminal/TerminalSession.h"
@@ -43,18 +44,57 @@ bool TerminalPlatform::available() { return TerminalSession::available(); }
 TerminalPlatform::TerminalPlatform(const TerminalSettings& settings)
     : frame_(colourDepthFrom(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"))) {
     if (!TerminalSession::available()) throw NoTerminal("standard input and output are not a terminal");
-    const bool shapesOnly = colourDepthFrom(std::getenv("NO_COLOR"), nullptr, nullptr) == ColourDepth::None;
-    picture_ = std::make_unique<TerminalPicture>(settings.drawings, shapesOnly);
     keys_ = std::make_unique<TerminalKeys>(std::getenv("TERM"));
     // The sound first: a line saying that there is none stays on the terminal's main screen.
     openTones(!settings.mute);
     session_ = std::make_unique<TerminalSession>();
+    chooseDrawings(settings.graphics);
+}
+
+void TerminalPlatform::chooseDrawings(GraphicsRequest request) {
+    const char* term = std::getenv("TERM");
+    const char* tmux = std::getenv("TMUX");
+    const TerminalEnvironment environment{term ? term : "", tmux && *tmux};
+    const std::optional<CellSize> cell = cellSizeOfTerminal(session_->input());
+    TerminalAnswers answers;
+    // Asked in raw mode, so that the answers are not echoed.
+    if (const std::string query = terminalQuery(request, environment, cell.has_value()); !query.empty()) {
+        replies_.emplace();
+        const auto read = [this](int timeoutMs) {
+            pollfd fd{session_->input(), POLLIN, 0};
+            if (::poll(&fd, 1, timeoutMs) <= 0) return std::string();
+            try {
+                return session_->read();
+            } catch (const TerminalClosed&) {
+                throw ProgramExit{0};
+            }
+        };
+        keys_->push(askTerminal(query, *replies_, [this](std::string_view bytes) { return session_->write(bytes); },
+                                read, terminalQueryMilliseconds));
+        answers = replies_->answers();
+        if (answers.attributes && !replies_->holding()) replies_.reset();
+    }
+    const Graphics graphics = chooseGraphics(request, environment, answers, cell);
+    if (graphics == Graphics::Sixel || graphics == Graphics::Kitty)
+        pixels_ = std::make_unique<PixelPicture>(graphics == Graphics::Sixel ? PixelProtocol::Sixel : PixelProtocol::Kitty,
+                                                 cell ? *cell : *answers.cell);
+    const bool shapesOnly = colourDepthFrom(std::getenv("NO_COLOR"), nullptr, nullptr) == ColourDepth::None;
+    picture_ = std::make_unique<TerminalPicture>(graphics == Graphics::None ? Drawings::None : Drawings::Symbols, shapesOnly);
+}
+
+std::string TerminalPlatform::withoutAnswers(const std::string& bytes) {
+    if (!replies_) return bytes;
+    std::string keys = replies_->take(bytes, false);
+    if (replies_->answers().attributes && !replies_->holding()) replies_.reset();
+    return keys;
 }
 
 TerminalPlatform::~TerminalPlatform() { shutdown(); }
 
 void TerminalPlatform::shutdown() {
     closeTones();
+    // Nothing of the picture stays (written as it is: no signal ends this write early).
+    if (pixels_ && session_ && session_->active()) session_->write(pixels_->clear());
     session_.reset();
 }
 
@@ -71,14 +111,23 @@ void TerminalPlatform::checkSignals() {
     if (signals.fatal) session_->endBy(signals.fatal);
     // A terminating signal ends the game as the window's close button does.
     if (signals.end) throw ProgramExit{0};
-    if (signals.resized) frame_.invalidate();
+    if (signals.resized) {
+        frame_.invalidate();
+        if (pixels_) {
+            // A new font size comes as a resize.
+            const auto cell = cellSizeOfTerminal(session_->input());
+            if (cell && *cell != pixels_->cell()) pixels_ = std::make_unique<PixelPicture>(pixels_->protocol(), *cell);
+            pixels_->invalidate();
+        }
+    }
 }
 
 void TerminalPlatform::deliverKeys(bool force) {
     for (const TerminalKey& key : keys_->take(force)) {
-        if (key.kind == TerminalKey::Kind::Queue)
+        if (key.kind == TerminalKey::Kind::Queue) {
             keys().push(key.key);
-        else
+            blinkOrigin_ = now();
+        } else
             keys().noteModifierPress();
     }
     if (!keys_->pending())
@@ -100,7 +149,7 @@ void TerminalPlatform::readInput(int timeoutMs) {
         } catch (const TerminalClosed&) {
             throw ProgramExit{0};  // the terminal closed: as a hang-up
         }
-        keys_->push(bytes);
+        keys_->push(withoutAnswers(bytes));
         deliverKeys(false);
     }
 }
@@ -110,12 +159,45 @@ void TerminalPlatform::readInput(int timeoutMs) {
 bool TerminalPlatform::frameNeeded(bool cursor) const {
     if (!isAttached()) return false;
     const ScreenModel& screen = this->screen();
+    if (pixels_) {
+        if (!pixels_->valid() || pictured_ != screen.generation() || cursor != cursorShown_) return true;
+        return cursor && (cursorAt_ != std::pair{screen.cursorRow(), screen.cursorColumn()} ||
+                          textCursorVisible(blinkOrigin_, steadyNanos()) != blinkShown_);
+    }
     if (!frame_.valid() || pictured_ != screen.generation() || cursor != cursorShown_) return true;
     return cursor && cursorAt_ != std::pair{screen.cursorRow(), screen.cursorColumn()};
 }
 
+bool TerminalPlatform::roomFor(TerminalSize size) const {
+    if (pixels_) return pixels_->fits(screen(), size);
+    return size.columns >= picture_->columns() && size.rows >= picture_->rows();
+}
+
+TerminalSize TerminalPlatform::roomNeeded() const {
+    if (pixels_) return pixels_->needed(screen());
+    return {picture_->columns(), picture_->rows()};
+}
+
+void TerminalPlatform::showPixels(bool cursor) {
+    const ScreenModel& screen = this->screen();
+    if (!roomFor(session_->size())) waitForRoom();
+    const Nanos t = now();
+    std::optional<TextCursor> mark;
+    if (cursor && textCursorVisible(blinkOrigin_, t)) mark = textCursorOf(screen);
+    std::string out = pixels_->frame(screen, mark, session_->size());
+    if (bellPending_) out += '\a';
+    bellPending_ = false;
+    send(out);
+    pictured_ = screen.generation();
+    cursorShown_ = cursor;
+    cursorAt_ = {screen.cursorRow(), screen.cursorColumn()};
+    blinkShown_ = mark.has_value();
+    lastFrame_ = t;
+}
+
 void TerminalPlatform::showFrame(bool cursor) {
     if (!isAttached() || !session_) return;
+    if (pixels_) return showPixels(cursor);
     const ScreenModel& screen = this->screen();
     if (pictured_ != screen.generation()) {
         picture_->update(screen);
@@ -142,9 +224,11 @@ void TerminalPlatform::send(std::string_view bytes) {
 }
 
 void TerminalPlatform::waitForRoom() {
-    const TerminalSize needed{picture_->columns(), picture_->rows()};
+    const TerminalSize needed = roomNeeded();
     TerminalSize size = session_->size();
-    while (size.columns < needed.columns || size.rows < needed.rows) {
+    // Images stand over the text: the line asking for the size shows only without them.
+    if (pixels_ && !roomFor(size)) send(pixels_->clear());
+    while (!roomFor(size)) {
         send(frame_.tooSmall(needed, size));
         // Keys typed meanwhile are read and dropped: nothing they would act on can be seen.
         // But Ctrl+C, which ends the game as the line editor's break does (without its
@@ -154,7 +238,7 @@ void TerminalPlatform::waitForRoom() {
             if (fds[1].revents & POLLIN) checkSignals();
             if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
                 try {
-                    keys_->push(session_->read());
+                    keys_->push(withoutAnswers(session_->read()));
                 } catch (const TerminalClosed&) {
                     throw ProgramExit{0};
                 }
@@ -165,6 +249,7 @@ void TerminalPlatform::waitForRoom() {
         size = session_->size();
     }
     frame_.invalidate();
+    if (pixels_) pixels_->invalidate();
 }
 
 void TerminalPlatform::present(bool waiting) {
@@ -182,6 +267,8 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
     KeyQueue& queue = keys();
     const std::uint64_t pressesAtStart = queue.pressCount();
     const bool line = kind == WaitKind::Line;
+    if (line && !lastWaitWasLine_) blinkOrigin_ = now();
+    lastWaitWasLine_ = line;
     std::optional<Nanos> end = deadline;
     // A poll waits a little, for whatever the program draws next.
     if (kind == WaitKind::Poll) earliest(end, now() + pollWait);
@@ -195,6 +282,8 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
         if (end && t >= *end) break;
 
         std::optional<Nanos> wake = end;
+        // The cursor drawn into the picture blinks as the window's does.
+        if (line && pixels_) earliest(wake, nextTextCursorBlink(blinkOrigin_, t));
         if (frameNeeded(line)) {
             if (t - lastFrame_ >= framePeriod)
                 showFrame(line);
@@ -249,6 +338,7 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
     for (int row = 1; row < screen.cursorRow() && row <= screen.info().rows; ++row) {
         banner += readRowText(screen, row, 1, screen.info().columns) + "\r\n";
     }
+    if (pixels_) send(pixels_->clear());
     session_->suspend();
     send(banner);
 
@@ -258,6 +348,7 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
 
     session_->resume();
     frame_.invalidate();
+    if (pixels_) pixels_->invalidate();
     cursorShown_ = false;
     if (end == ShellEnd::NotStarted) {
         session_.reset();  // the message below the game, on the terminal as it was

@@ -11,14 +11,16 @@
 #include "platforms/audio/TonePlatform.h"
 #include "platforms/terminal/TerminalFrame.h"
 #include "platforms/terminal/TerminalPicture.h"
+#include "platforms/terminal/TerminalProbe.h"
 
 namespace zaldor {
 
+class PixelPicture;
 class TerminalKeys;
 class TerminalSession;
 
 struct TerminalSettings {
-    Drawings drawings = Drawings::Symbols;
+    GraphicsRequest graphics = GraphicsRequest::Symbols;
     bool mute = false;  // no sound device is opened
 };
 
@@ -43,6 +45,14 @@ public:
 
 private:
     void beforeMusicWait() override;
+    // Asks the terminal what the request needs to know, and makes the picture it chooses.
+    void chooseDrawings(GraphicsRequest request);
+    // The terminal's bytes without its late answers to the question at the start.
+    std::string withoutAnswers(const std::string& bytes);
+    // The terminal has room for the picture; the room it needs.
+    bool roomFor(TerminalSize size) const;
+    TerminalSize roomNeeded() const;
+    void showPixels(bool cursor);
     // Ends the game when a terminating signal has come; redraws after a resize.
     void checkSignals();
     // Reads what the terminal sent and delivers its keys; waits at most `timeoutMs` for
@@ -60,6 +70,8 @@ private:
     std::unique_ptr<TerminalSession> session_;
     std::unique_ptr<TerminalKeys> keys_;
     std::unique_ptr<TerminalPicture> picture_;
+    std::unique_ptr<PixelPicture> pixels_;  // the exact picture, where the terminal shows pixels
+    std::optional<TerminalReplies> replies_;  // until the terminal has given all its answers
     TerminalFrame frame_;
 
     std::optional<std::uint64_t> pictured_;  // the screen generation the picture was made from
@@ -69,6 +81,10 @@ private:
     Nanos lastRead_ = 0;
     Nanos pendingSince_ = 0;  // when the decoder began to hold back an unfinished sequence
     bool bellPending_ = false;
+    // The line editor's cursor blinks from this moment on (as in the window).
+    Nanos blinkOrigin_ = 0;
+    bool blinkShown_ = false;  // the last picture of pixels showed the cursor
+    bool lastWaitWasLine_ = false;
 };
 
 }  // namespace zaldor

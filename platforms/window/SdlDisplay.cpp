@@ -11,13 +11,6 @@
 
 namespace zaldor {
 
-namespace {
-
-// Half a blink of the line editor's cursor.
-constexpr Nanos blinkHalf = 267 * oneMillisecond;
-
-}  // namespace
-
 SdlDisplay::SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod)
     : window_(window),
       scaler_(wholeMultiples),
@@ -34,13 +27,9 @@ void SdlDisplay::release() {
     window_ = nullptr;
 }
 
-bool SdlDisplay::cursorVisible(Nanos at) const {
-    return ((at - blinkOrigin_) / blinkHalf) % 2 == 0;
-}
+bool SdlDisplay::cursorVisible(Nanos at) const { return textCursorVisible(blinkOrigin_, at); }
 
-Nanos SdlDisplay::nextBlink(Nanos at) const {
-    return blinkOrigin_ + ((at - blinkOrigin_) / blinkHalf + 1) * blinkHalf;
-}
+Nanos SdlDisplay::nextBlink(Nanos at) const { return nextTextCursorBlink(blinkOrigin_, at); }
 
 bool SdlDisplay::needsShowing(bool cursor) const {
     if (windowChanged_ || cursor != cursorShown_) return true;

@@ -46,5 +46,21 @@ TEST(TextCursor, DrawsOnlyItsUnderline) {
         }
 }
 
+TEST(TextCursor, BlinksShownFirstThenHiddenEachForHalfABlinkFromItsOrigin) {
+    constexpr Nanos ms = 1'000'000;
+    const Nanos origin = 5000 * ms;
+    struct Case {
+        Nanos at;
+        bool visible;
+        Nanos next;
+    };
+    for (const Case& c : {Case{origin, true, origin + 267 * ms}, Case{origin + 266 * ms, true, origin + 267 * ms},
+                          Case{origin + 267 * ms, false, origin + 534 * ms}, Case{origin + 533 * ms, false, origin + 534 * ms},
+                          Case{origin + 534 * ms, true, origin + 801 * ms}}) {
+        EXPECT_EQ(textCursorVisible(origin, c.at), c.visible) << (c.at - origin) / ms << " ms";
+        EXPECT_EQ(nextTextCursorBlink(origin, c.at), c.next) << (c.at - origin) / ms << " ms";
+    }
+}
+
 }  // namespace
 }  // namespace zaldor

@@ -101,18 +101,26 @@ def compare(capture, expected, ignore=None):
                     problems.append(f"mode pixel ({x}, {y}) shows {capture.rgb(columns[x], rows[y])}, "
                                     f"expected {tuple(pixels[e:e + 3])}")
     # Outside the picture the window is black.
-    bars = 0
-    for y in range(0, capture.height, 5):
-        for x in range(0, capture.width, 5):
-            inside = px <= x < px + pw and py <= y < py + ph
-            if not inside and capture.rgb(x, y) != (0, 0, 0):
-                bars += 1
+    bars = lit_outside(capture, (px, py, pw, ph), 5)
     if bars:
         problems.append(f"{bars} sampled pixels outside the picture are not black")
     if bad:
         problems.insert(0, f"{bad} of {width * height} mode pixels differ "
                            f"(window {capture.width} x {capture.height}, picture {pw} x {ph} at {px}, {py})")
     return problems
+
+
+def lit_outside(capture, box, step):
+    """How many pixels, sampled every `step` across and down, are not black outside the
+    box (left, top, width, height)."""
+    left, top, width, height = box
+    lit = 0
+    for y in range(0, capture.height, step):
+        for x in range(0, capture.width, step):
+            inside = left <= x < left + width and top <= y < top + height
+            if not inside and capture.rgb(x, y) != (0, 0, 0):
+                lit += 1
+    return lit
 
 
 def drawn(capture):
