@@ -55,42 +55,21 @@ Shape shapeOf(const ScreenModel& screen, int x0, int y0, int ink) {
     return shape;
 }
 
+// The pixels of a screen cell at their own size, split into `parts` terminal cells side by
+// side.
 void appendCellPixels(std::vector<CellPixels>& out, const ScreenModel& screen, const std::vector<Rgb>& palette,
                       int row, int column, int parts) {
     const ModeInfo& info = screen.info();
     const int x0 = (column - 1) * info.cellWidth;
     const int y0 = (row - 1) * info.cellHeight;
-    // The cell's most common colour is its ground; a sample that covers several pixel
-    // rows takes any other colour among them, so that thin lines never fall between.
-    std::array<int, 16> count{};
-    for (int y = 0; y < info.cellHeight; ++y)
-        for (int x = 0; x < info.cellWidth; ++x) ++count[screen.pixel(x0 + x, y0 + y) & 15];
-    const int ground = static_cast<int>(std::max_element(count.begin(), count.end()) - count.begin());
-    const int sampleWidth = std::max(1, info.cellWidth / (8 * parts));  // pixels per sample column
+    const int width = info.cellWidth / parts;
     for (int part = 0; part < parts; ++part) {
-        CellPixels cell{};
-        for (int sy = 0; sy < 8; ++sy) {
-            const int top = sy * info.cellHeight / 8;
-            const int bottom = std::max(top + 1, (sy + 1) * info.cellHeight / 8);
-            for (int sx = 0; sx < 8; ++sx) {
-                const int x = x0 + (part * 8 + sx) * info.cellWidth / (8 * parts);
-                int colour = ground;
-                std::array<int, 16> seen{};
-                for (int y = top; y < bottom; ++y)
-                    for (int dx = 0; dx < sampleWidth; ++dx) {
-                        const int value = screen.pixel(x + dx, y0 + y) & 15;
-                        if (value != ground) ++seen[static_cast<std::size_t>(value)];
-                    }
-                int most = 0;
-                for (int c = 0; c < 16; ++c)
-                    if (seen[static_cast<std::size_t>(c)] > most) {
-                        most = seen[static_cast<std::size_t>(c)];
-                        colour = c;
-                    }
-                cell[static_cast<std::size_t>(sy * 8 + sx)] = palette[static_cast<std::size_t>(colour)];
-            }
-        }
-        out.push_back(cell);
+        CellPixels cell{width, info.cellHeight, {}};
+        cell.pixels.reserve(static_cast<std::size_t>(width * info.cellHeight));
+        for (int y = 0; y < info.cellHeight; ++y)
+            for (int x = 0; x < width; ++x)
+                cell.pixels.push_back(palette[static_cast<std::size_t>(screen.pixel(x0 + part * width + x, y0 + y) & 15)]);
+        out.push_back(std::move(cell));
     }
 }
 
