@@ -286,6 +286,8 @@ def compare(screen, pane, depth):
                 continue  # the four-colour mode's palette is its own
             want_fg = ("rgb",) + PALETTE[index] if depth == "truecolor" else ("index", index)
             want_bg = ("rgb",) + PALETTE[0] if depth == "truecolor" else ("index", 0)
+            if depth == "256":  # the nearest of the terminal's 256 colours
+                fg, bg = ("index", palette_of(fg)), ("index", palette_of(bg))
             if fg != want_fg or bg != want_bg:
                 differences.append("row %d column %d: %r in %s on %s, not %s on %s"
                                    % (r + 1, c + 1, want, fg, bg, want_fg, want_bg))
@@ -321,6 +323,174 @@ def play(terminal, script, depth, skip=lambda index, header: False, on_key=None,
             checks[index]()
         terminal.send(key)
     return screens, status, checked
+
+
+# --- The drawings ----------------------------------------------------------------------------------
+
+# The 256-colour palette above the first 16: the 6 x 6 x 6 cube, then the grey ramp.
+CUBE_LEVELS = [0, 95, 135, 175, 215, 255]
+
+
+def palette_of(colour):
+    """The game's colour (an index of PALETTE) that a pane's colour shows: the nearest."""
+    if colour is None:
+        return None
+    if colour[0] == "rgb":
+        rgb = tuple(colour[1:])
+    elif colour[1] < 16:
+        return colour[1]  # SGR 30 to 37 and 90 to 97, in the palette's order already
+    elif colour[1] < 232:
+        n = colour[1] - 16
+        rgb = (CUBE_LEVELS[n // 36], CUBE_LEVELS[n // 6 % 6], CUBE_LEVELS[n % 6])
+    else:
+        rgb = (8 + 10 * (colour[1] - 232),) * 3
+    return min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(rgb, PALETTE[i])))
+
+
+def picture_cells(png):
+    """The replay tool's picture as terminal cells: for each, its colours (indices of
+    PALETTE) and how many pixels each has, in the order they are met."""
+    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True, timeout=60).stdout
+    fields = data.split(maxsplit=4)
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure("%s: not a picture of 8 bits a colour" % png)
+    width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+    rows = {480: 30, 350: 25, 200: 25}[height]
+    cell_width, cell_height = width // 80, height // rows
+    index = {bytes(rgb): i for i, rgb in enumerate(PALETTE)}
+    cells = [[{} for _ in range(80)] for _ in range(rows)]
+    for y in range(height):
+        line = pixels[y * width * 3:(y + 1) * width * 3]
+        row = cells[y // cell_height]
+        for x in range(width):
+            counts = row[x // cell_width]
+            c = index[line[3 * x:3 * x + 3]]
+            counts[c] = counts.get(c, 0) + 1
+    return cells
+
+
+SYMBOLS = set(range(0x2580, 0x25A0)) | set(range(0x1FB00, 0x1FB3C))
+
+
+def drawn_share(cells, pane):
+    """How the pane shows the picture: (shown, drawn, like). `drawn` counts the cells of two
+    colours or more that the pane draws (a blank or a block or sextant symbol, not a
+    character of text), `shown` those of them whose symbol shows their two most frequent
+    colours (either of colours that tie), neither blank nor full. `like` is True when the
+    pane holds this picture at all: every cell's colours are among the picture cell's own,
+    a cell of one colour is a blank and a cell of more is not."""
+    rows = len(cells)
+    top, left = (PANE_ROWS - rows) // 2, (PANE_COLUMNS - 80) // 2
+    shown = drawn = 0
+    like = True
+    for r in range(rows):
+        for c in range(80):
+            counts = cells[r][c]
+            ch, fg, bg = pane[top + r][left + c]
+            colours = {palette_of(fg), palette_of(bg)} - {None}
+            if len(counts) == 1:
+                like = like and ch == " " and palette_of(bg) in counts
+                continue
+            like = like and ch != " " and colours <= set(counts)
+            if ch != " " and ord(ch) not in SYMBOLS:
+                continue  # a character of text
+            drawn += 1
+            by_count = sorted(counts.values(), reverse=True)
+            pair = [palette_of(fg), palette_of(bg)]
+            if (ch not in " \u2588" and None not in pair and pair[0] != pair[1]
+                    and all(p in counts for p in pair) and counts[pair[0]] + counts[pair[1]] == by_count[0] + by_count[1]):
+                shown += 1
+    return shown, drawn, like
+
+
+def wait_for_picture(terminal, name, png, timeout=60):
+    """Waits until the pane holds the picture and stays so for a moment; its share."""
+    cells = picture_cells(png)
+    state = {"last": None, "since": 0.0}
+
+    def settled():
+        pane = terminal.capture()
+        shown, drawn, like = drawn_share(cells, pane)
+        if not like:
+            state["last"] = None
+            return "the pane does not hold the picture of %s" % name
+        if pane != state["last"]:
+            state["last"], state["since"] = pane, time.time()
+            return "the pane still changes"
+        if time.time() - state["since"] < 0.3:
+            return "the pane still may change"
+        state["share"] = (shown, drawn)
+        return True
+
+    terminal.wait_until("the picture of %s" % name, settled, timeout)
+    return state["share"]
+
+
+def step_keys(script):
+    """The index of the first key of each step ("# step: NAME") of a script."""
+    steps, count = {}, 0
+    for line in script.splitlines():
+        line = line.strip()
+        if line.startswith("# step: "):
+            steps[line[8:]] = count
+        elif line and not line.startswith("#"):
+            count += len(script_keys(line))
+    return steps
+
+
+DEPTHS = {"truecolor": ("truecolor", {}), "256": ("256", {"COLORTERM": "", "TERM": "tmux-256color"}),
+          "16": ("sixteen", {"COLORTERM": "", "TERM": "screen"})}
+
+
+def run_symbols(depth):
+    """The drawings in symbols: the logo, the castle front, a play screen, the victory screen
+    and the gravestone, each held against the replay tool's picture of it. Of the drawn cells
+    of two colours or more, every one shows its two most frequent colours."""
+    compare_depth, environment = DEPTHS[depth]
+    # The title left to run: the logo's last pass, which stays a while, and the castle
+    # front, on which the title waits.
+    logo, castle = os.path.join(WORK, "logo"), os.path.join(WORK, "castle.png")
+    os.makedirs(logo, exist_ok=True)
+    subprocess.run([REPLAY, "--png-each", logo, "-"], input=b"wait 3\nkey F10\n", capture_output=True, timeout=300)
+    subprocess.run([REPLAY, "--png", castle, "-"], input=b"", capture_output=True, timeout=300)
+    logo = os.path.join(logo, "0001.png")
+
+    walkthrough = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    steps = step_keys(walkthrough)
+    # After the victory a new game, and the cottage's fatal window: the gravestone.
+    script = walkthrough.rstrip().rsplit("\n", 1)[0] + "\ntype s\nline ote okno\nkey Enter\nkey Enter\ntype k\n"
+    pictures = os.path.join(WORK, "pictures-%s" % depth)
+    os.makedirs(pictures, exist_ok=True)
+    subprocess.run([REPLAY, "--png-each", pictures, "-"], input=script.encode(), capture_output=True, timeout=300)
+    keys = script_keys(script)
+    crossroads = steps["to the smoker"] + len(script_keys("line v"))
+    screens = {crossroads: "the play screen",
+               steps["the victory screen's key"]: "the victory screen", len(keys) - 2: "the gravestone"}
+    terminal = Terminal("symbols in %s" % depth, dict(TRUECOLOR, **environment))
+    shares = []
+
+    def measure(name, png):
+        shown, drawn = wait_for_picture(terminal, name, png)
+        shares.append((name, shown, drawn))
+
+    checks = {index: (lambda index=index, name=name: measure(name, os.path.join(pictures, "%04d.png" % (index + 1))))
+              for index, name in screens.items()}
+    try:
+        terminal.start()
+        measure("the logo", logo)
+        measure("the castle front", castle)
+        # The script's first key ends the title at the logo, where the replay tool takes
+        # it; here it ends it at the castle front: the same menu follows.
+        play(terminal, script, compare_depth, skip=lambda index, header: index == 0, checks=checks)
+        terminal.ended(0)
+    finally:
+        terminal.close()
+    log("symbols in %s: %s" % (depth, "; ".join("%s %d of %d (%.1f %%)" % (name, shown, drawn, 100.0 * shown / drawn)
+                                                 for name, shown, drawn in shares)))
+    short = [name for name, shown, drawn in shares if shown < drawn]
+    if short:
+        raise Failure("in %s, drawn cells of %s do not show their two most frequent colours" % (depth, ", ".join(short)))
+    log("ok: in %s every drawn cell of two colours or more shows its two most frequent colours" % depth)
 
 
 # --- The runs ------------------------------------------------------------------------------------
@@ -845,7 +1015,9 @@ RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shel
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
         ("resize storm", run_resize_storm), ("size line break", run_size_line_break), ("stalled", run_stalled),
         ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
-        ("memory limit", run_memory_limit)]
+        ("memory limit", run_memory_limit),
+        ("symbols truecolor", lambda: run_symbols("truecolor")), ("symbols 256", lambda: run_symbols("256")),
+        ("symbols 16", lambda: run_symbols("16"))]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
