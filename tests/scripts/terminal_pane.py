@@ -105,12 +105,14 @@ def script_keys(script):
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
-def parse_pane(raw):
+def parse_pane(raw, columns=PANE_COLUMNS, height=PANE_ROWS):
     """The pane's cells: for each row a list of (character, foreground, background), the
     colours as ('rgb', r, g, b), ('index', n) or None for the terminal's own."""
     rows = []
-    for line in raw.split("\n")[:PANE_ROWS]:
-        fg = bg = None
+    # The colours carry over from one line to the next: tmux sets them again only where they
+    # change, as a terminal would read its lines one after the other.
+    fg = bg = None
+    for line in raw.split("\n")[:height]:
         cells = []
         i = 0
         while i < len(line):
@@ -147,10 +149,10 @@ def parse_pane(raw):
                 continue
             cells.append((line[i], fg, bg))
             i += 1
-        cells += [(" ", None, None)] * (PANE_COLUMNS - len(cells))
+        cells += [(" ", None, None)] * (columns - len(cells))
         rows.append(cells)
-    while len(rows) < PANE_ROWS:
-        rows.append([(" ", None, None)] * PANE_COLUMNS)
+    while len(rows) < height:
+        rows.append([(" ", None, None)] * columns)
     return rows
 
 
@@ -158,8 +160,9 @@ class Terminal:
     """A detached tmux session on a server of its own, running the game from a wrapper that
     records the terminal's settings before and after and the game's status."""
 
-    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False, limits=""):
-        self.name = name
+    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False, limits="",
+                 size=(PANE_COLUMNS, PANE_ROWS)):
+        self.name, self.size = name, size
         self.environment, self.arguments, self.ignore_hangup = environment, arguments, ignore_hangup
         self.limits = limits  # ulimit words for the game (the wrapper's own shell has them too)
         self.started = False
@@ -182,8 +185,8 @@ class Terminal:
         wrapper = ("%sstty -g > %s; echo $$ > %s; %s; echo $? > %s.new; mv %s.new %s; stty -g > %s; exec sleep 600"
                    % (trap, self.files["before"], self.files["pid"], game, self.files["status"],
                       self.files["status"], self.files["status"], self.files["after"]))
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "game", "-x", str(PANE_COLUMNS),
-                  "-y", str(PANE_ROWS), "sh -c " + shlex.quote(wrapper))
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "game", "-x", str(self.size[0]),
+                  "-y", str(self.size[1]), "sh -c " + shlex.quote(wrapper))
 
     def tmux(self, *words):
         return subprocess.run(["tmux", "-L", self.socket] + list(words), capture_output=True,
@@ -198,7 +201,7 @@ class Terminal:
         return tuple(self.tmux("display-message", "-p", "-t", "game", "#{cursor_x} #{cursor_y} #{cursor_flag}").split())
 
     def capture(self):
-        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "game"))
+        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "game"), *self.size)
 
     def text(self):
         return self.tmux("capture-pane", "-p", "-t", "game")
@@ -261,19 +264,49 @@ class Terminal:
 # --- The comparison ------------------------------------------------------------------------------
 
 def compare(screen, pane, depth):
-    """Where the pane differs from the headless screen; True when it does nowhere."""
+    """Where the pane differs from the headless screen; True when it does nowhere. A pane of
+    fewer rows than the screen (24) shows a screen of 25 rows without one row that holds no
+    text, and one of 30 rows drawn into 24, each of its rows of text in the pane's row that
+    holds the middle of it."""
+    header, text, colours = screen
+    rows = len(text)
+    if rows <= len(pane):
+        return differences(screen, pane, depth, list(range(rows)), rows)
+    readable = [r for r in range(rows) if any(c.isalnum() for c in text[r])]
+    if rows - max(len(pane), 24) > 1:
+        return differences(screen, pane, depth, [(r * 16 + 8) // 20 if r in readable else None for r in range(rows)],
+                           24, read_only=True)
+    # The row left out may be any that holds nothing to read.
+    best = None
+    for gone in range(rows):
+        if any(c not in " \u00b7" for c in text[gone]):
+            continue
+        result = differences(screen, pane, depth, [r if r < gone else None if r == gone else r - 1 for r in range(rows)],
+                             rows - 1)
+        if result is True:
+            return True
+        best = best or result
+    return best or "every row of the screen before %s holds text: none can be left out" % header
+
+
+def differences(screen, pane, depth, pane_rows, shown, read_only=False):
+    """Where the pane differs from the headless screen whose row r shows in row pane_rows[r]
+    (None: not shown) of the game's grid of `shown` rows, centred in the pane; read_only:
+    only the characters of text, not the blanks."""
     header, text, colours = screen
     rows, columns = len(text), len(text[0])
     width = 2 if columns == 40 else 1
-    top, left = (PANE_ROWS - rows) // 2, (PANE_COLUMNS - columns * width) // 2
+    top, left = (len(pane) - shown) // 2, (len(pane[0]) - columns * width) // 2
     sixteen = columns == 80
     differences = []
     for r in range(rows):
+        if pane_rows[r] is None:
+            continue
         for c in range(columns):
             want = text[r][c]
-            if want == "\u00b7":
+            if want == "\u00b7" or (read_only and want == " "):
                 continue  # a drawing, or text on a colour: the replay does not read it
-            got, fg, bg = pane[top + r][left + c * width]
+            got, fg, bg = pane[top + pane_rows[r]][left + c * width]
             if got != want:
                 differences.append("row %d column %d: %r, not %r" % (r + 1, c + 1, got, want))
                 continue
@@ -699,12 +732,48 @@ def run_too_small():
         terminal.start()
         terminal.tmux("resize-window", "-t", "game", "-x", "60", "-y", "20")
         terminal.wait_until("the request for a larger terminal",
-                            lambda: re.search(r"The game needs 80 x (25|30) \(this terminal is 60 x 20\)",
-                                              terminal.text()) is not None or "not asked")
+                            lambda: "The game needs 80 x 24 (this terminal is 60 x 20)" in terminal.text() or "not asked")
         terminal.tmux("resize-window", "-t", "game", "-x", str(PANE_COLUMNS), "-y", str(PANE_ROWS))
         play(terminal, "key Enter\ntype k\n", "truecolor")
         terminal.ended(0)
         log("ok: too small a terminal asks for the size it needs, and the game goes on when it is large enough")
+    finally:
+        terminal.close()
+
+
+def run_small_terminal():
+    """A standard terminal of 80 x 24 plays the whole game: the title's scenes drawn into its
+    rows with the castle front's line of text to read, every screen of 25 rows without one
+    row that holds nothing to read, the line editor's cursor in its row; the walkthrough from
+    the title to the victory and the quit, each screen's text as on the headless console."""
+    script = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    castle = replay_screens("")[0][-1]
+    keys = script_keys(script)
+    line_key = keys.index(["-l", "v"])  # the first key typed into the line editor
+    terminal = Terminal("80 x 24", TRUECOLOR, size=(80, 24))
+
+    def cursor_in_line_editor():
+        # After "Co udelas ted ? ", in the pane's row that shows it.
+        def at_prompt():
+            prompt = "Co udelas ted ? "
+            rows = [(r, line.find(prompt)) for r, line in enumerate(terminal.text().split("\n")) if prompt in line]
+            want = (str(rows[0][1] + len(prompt)), str(rows[0][0]), "1") if len(rows) == 1 else None
+            return terminal.cursor() == want or "at %s, not %s" % (terminal.cursor(), want)
+        terminal.wait_until("the cursor in the line editor", at_prompt, 10)
+
+    try:
+        terminal.start()
+        # The title left to run to the castle front, where the script's first key ends it
+        # (the replay tool takes it at the logo: the same menu follows).
+        terminal.wait_until("the castle front", lambda: compare(castle, terminal.capture(), "truecolor")
+                            if terminal.in_game() else "the game has not taken the terminal over", 90)
+        if "(c)1994" not in terminal.text():
+            raise Failure("the castle front's text does not show:\n" + terminal.text())
+        screens, status, checked = play(terminal, script, "truecolor", skip=lambda index, header: index == 0,
+                                        checks={line_key: cursor_in_line_editor})
+        terminal.ended(status)
+        log("ok: an 80 x 24 terminal plays the whole game: the castle front in 24 rows with its text, %d screens "
+            "as on the headless console, the line editor's cursor in its row, status %d" % (checked, status))
     finally:
         terminal.close()
 
@@ -759,8 +828,8 @@ def run_resize_storm():
 
 def run_size_line_break():
     """Ctrl+C ends the game from the line that asks for a larger terminal: status 130, the
-    terminal given back; also on a terminal that reports no size (0 x 0, taken as 80 x 24,
-    which is too small for the 80 x 25 grid)."""
+    terminal given back. A terminal that reports no size (0 x 0) is taken as 80 x 24, in
+    which the game plays: the menu shows, and its quit ends the game."""
     terminal = Terminal("size line break", TRUECOLOR)
     try:
         terminal.start()
@@ -774,11 +843,13 @@ def run_size_line_break():
         terminal.close()
     game = PtyGame("no size", rows=0, columns=0)
     try:
-        game.read_until(b"The game needs 80 x 25 (this terminal is 80 x 24)", 60)
-        game.write(b"\x03")
-        game.ended(130, 10)
+        game.read_until(b"HLAVNI", 60)
+        if b"The game needs" in game.output:
+            raise Failure("a terminal of 0 x 0 is asked for a larger size")
+        game.write(b"k")
+        game.ended(0, 10)
         log("ok: Ctrl+C at the size line ends the game with status 130, the terminal given back (tmux); "
-            "a terminal of 0 x 0 shows the size line for 80 x 24 and Ctrl+C ends it the same")
+            "a terminal of 0 x 0 is taken as 80 x 24 and the game plays in it")
     finally:
         game.close()
 
@@ -1017,7 +1088,7 @@ RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shel
         ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
         ("memory limit", run_memory_limit),
         ("symbols truecolor", lambda: run_symbols("truecolor")), ("symbols 256", lambda: run_symbols("256")),
-        ("symbols 16", lambda: run_symbols("16"))]
+        ("symbols 16", lambda: run_symbols("16")), ("small terminal", run_small_terminal)]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
