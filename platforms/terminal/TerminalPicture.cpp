@@ -195,6 +195,21 @@ void TerminalPicture::updateScaled(const ScreenModel& screen, const std::vector<
         scaledRows_ = rows;
         scaledPicture_.assign(size, TerminalCell{});
     }
+    // The text to read: the rows that hold a letter or a digit (a row of lines that happen to
+    // be glyphs is left to the picture). It is put over the picture, and the picture shows
+    // its cells as their ground, so that the text is not drawn twice.
+    std::vector<bool> overlaid(cells_.size(), false);
+    for (int screenRow = 0; screenRow < info.rows; ++screenRow) {
+        const std::size_t first = static_cast<std::size_t>(screenRow) * static_cast<std::size_t>(columns_);
+        const TerminalCell* cells = cells_.data() + first;
+        if (std::none_of(cells, cells + columns_, [](const TerminalCell& cell) {
+                return cell.text && cell.symbol < 0x80 && std::isalnum(static_cast<int>(cell.symbol));
+            }))
+            continue;
+        for (int column = 0; column < columns_; ++column)
+            overlaid[first + static_cast<std::size_t>(column)] = cells[column].text && cells[column].symbol != U' ';
+    }
+
     const std::vector<std::uint8_t>& pixels = screen.pixels();
     std::vector<std::size_t> drawn;
     std::vector<CellPixels> samples;
@@ -208,7 +223,14 @@ void TerminalPicture::updateScaled(const ScreenModel& screen, const std::vector<
                 continue;
             }
             drawn.push_back(at);
-            samples.push_back(blockPixels(screen, palette, x0, y0, width, rowHeight));
+            CellPixels block = blockPixels(screen, palette, x0, y0, width, rowHeight);
+            for (int y = 0; y < rowHeight; ++y) {
+                const std::size_t cell = static_cast<std::size_t>((y0 + y) / info.cellHeight) * static_cast<std::size_t>(columns_) +
+                                         static_cast<std::size_t>(column);
+                if (!overlaid[cell]) continue;
+                for (int x = 0; x < width; ++x) block.pixels[static_cast<std::size_t>(y * width + x)] = cells_[cell].background;
+            }
+            samples.push_back(std::move(block));
         }
     if (!samples.empty()) {
         const std::vector<SymbolCell> symbols = painter_->paint(samples);
@@ -216,20 +238,15 @@ void TerminalPicture::updateScaled(const ScreenModel& screen, const std::vector<
             scaledPicture_[drawn[k]] = {symbols[k].symbol, symbols[k].foreground, symbols[k].background, false};
     }
 
-    // The text over the picture: the rows that hold a letter or a digit are text to read (a
-    // row of lines that happen to be glyphs is left to the picture).
     scaledCells_ = scaledPicture_;
     for (int screenRow = 0; screenRow < info.rows; ++screenRow) {
-        const TerminalCell* cells = cells_.data() + static_cast<std::size_t>(screenRow) * static_cast<std::size_t>(columns_);
-        if (std::none_of(cells, cells + columns_, [](const TerminalCell& cell) {
-                return cell.text && cell.symbol < 0x80 && std::isalnum(static_cast<int>(cell.symbol));
-            }))
-            continue;
         const int row = std::min(rows - 1, scaledRowOf(screenRow, info.cellHeight, rowHeight));
-        for (int column = 0; column < columns_; ++column)
-            if (cells[column].text && cells[column].symbol != U' ')
+        for (int column = 0; column < columns_; ++column) {
+            const std::size_t cell = static_cast<std::size_t>(screenRow) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
+            if (overlaid[cell])
                 scaledCells_[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column)] =
-                    cells[column];
+                    cells_[cell];
+        }
     }
     shownRows_ = rows;
     textRowOf_.assign(static_cast<std::size_t>(info.rows), -1);

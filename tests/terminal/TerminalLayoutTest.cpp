@@ -119,6 +119,10 @@ TEST(TerminalLayout, TheTitlesThirtyRowsAreDrawnIntoTwentyFourWithTheirText) {
     EXPECT_EQ(picture.shownRow(27), 22);
     EXPECT_EQ(rowText(picture, 22).substr(49, 7), U"(c)1994");
     EXPECT_EQ(picture.at(22, 49).foreground, screen.rgb(3));
+    // The text's upper pixel rows fall into terminal row 21: the picture does not show them
+    // there a second time.
+    for (int column = 49; column < 56; ++column)
+        EXPECT_EQ(picture.at(21, column), (TerminalCell{U' ', screen.rgb(0), screen.rgb(0), false})) << column;
     // The line in pixel row 241 is in terminal row 12 (rows 240 to 259): lit in each cell.
     for (int column = 0; column < 80; ++column) {
         const TerminalCell& cell = picture.at(12, column);
