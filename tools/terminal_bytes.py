@@ -13,6 +13,7 @@ usage: tools/terminal_bytes.py BUILD_DIR [COLUMNS ROWS]
 
 import fcntl
 import os
+import pty
 import select
 import signal
 import struct
@@ -25,18 +26,11 @@ def main():
     build = sys.argv[1]
     columns, rows = (int(sys.argv[2]), int(sys.argv[3])) if len(sys.argv) > 3 else (100, 30)
     game = os.path.join(build, "zaldor")
-    master, slave = os.openpty()
-    fcntl.ioctl(master, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
     env = dict(os.environ, TERM="xterm-256color", COLORTERM="truecolor", NO_COLOR="")
-    pid = os.fork()
+    pid, master = pty.fork()
     if pid == 0:
-        os.setsid()
-        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
-        for fd in (0, 1, 2):
-            os.dup2(slave, fd)
-        os.close(master)
+        fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
         os.execve(game, [game, "--terminal", "--mute"], env)
-    os.close(slave)
     chunks = []  # (time, bytes)
 
     def pump(seconds, quiet=None):
