@@ -745,8 +745,11 @@ def run_small_terminal():
     """A standard terminal of 80 x 24 plays the whole game: the title's scenes drawn into its
     rows with the castle front's line of text to read, every screen of 25 rows without one
     row that holds nothing to read, the line editor's cursor in its row; the walkthrough from
-    the title to the victory and the quit, each screen's text as on the headless console."""
-    script = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    the title to the victory, then the command list, a death and the gravestone, the story's
+    pages and the quit, each screen's text as on the headless console."""
+    walkthrough = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    script = (walkthrough.rstrip().rsplit("\n", 1)[0] + "\ntype s\nline help\nkey Enter\nline ote okno\nkey Enter\n"
+              "key Enter\ntype u\n" + "key Enter\n" * 6 + "type p\n" + "key Enter\n" * 4 + "type k\n")
     castle = replay_screens("")[0][-1]
     keys = script_keys(script)
     line_key = keys.index(["-l", "v"])  # the first key typed into the line editor
