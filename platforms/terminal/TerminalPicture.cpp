@@ -140,10 +140,12 @@ void TerminalPicture::update(const ScreenModel& screen, int rows) {
     // More than one row to leave out: the screen is drawn into the fewest rows as a picture.
     const int target = std::max(rows, minimumRows);
     scaled_ = info.rows - target > 1 && info.height % minimumRows == 0;
-    if (scaled_)
+    if (scaled_) {
         updateScaled(screen, palette, minimumRows, all);
-    else
+    } else {
         chooseRows(screen, target);
+        scaledRows_ = 0;  // the picture in fewer rows misses what changes meanwhile
+    }
     pixels_ = screen.pixels();
 }
 

@@ -144,6 +144,11 @@ TEST(TerminalLayout, TheTitlesThirtyRowsAreDrawnIntoTwentyFourWithTheirText) {
     picture.update(screen, 30);
     EXPECT_EQ(picture.rows(), 30);
     EXPECT_EQ(rowText(picture, 27).substr(49, 7), U"(c)1994");
+    // What changed while the grid had its 30 rows shows when it has 24 again.
+    screen.fillBox(600, 0, 639, 39, 9);
+    picture.update(screen, 30);
+    picture.update(screen, 24);
+    EXPECT_EQ(picture.at(0, 77), (TerminalCell{U' ', screen.rgb(9), screen.rgb(9), false}));
 }
 
 }  // namespace
