@@ -1,135 +1,120 @@
 #include "platforms/terminal/SymbolPainter.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <stdexcept>
-#include <string>
-
-#include <chafa.h>
+#include <array>
 
 namespace zaldor {
 
 namespace {
 
-// The cells are laid out side by side in rows of at most this many, one canvas for all.
-constexpr int canvasColumns = 128;
-constexpr int cellSide = 8;
+// The parts of a cell: two columns and three rows (sextants) or two (quadrants); bit
+// (row * 2 + column).
+constexpr int partColumns = 2;
 
-int distance(Rgb a, Rgb b) {
-    const int r = a.r - b.r, g = a.g - b.g, bl = a.b - b.b;
-    return r * r + g * g + bl * bl;
+// The character that lights the parts of `lit` (neither none nor all).
+char32_t symbolOf(unsigned lit, int rows) {
+    if (rows == 2) {
+        static constexpr char32_t quadrants[16] = {U' ',      U'\u2598', U'\u259D', U'\u2580', U'\u2596', U'\u258C',
+                                                   U'\u259E', U'\u259B', U'\u2597', U'\u259A', U'\u2590', U'\u259C',
+                                                   U'\u2584', U'\u2599', U'\u259F', U'\u2588'};
+        return quadrants[lit & 15];
+    }
+    // The sextants follow their patterns from 1, without the two whole columns, which are
+    // the half blocks.
+    constexpr unsigned leftColumn = 0b010101, rightColumn = 0b101010;
+    if (lit == leftColumn) return U'\u258C';
+    if (lit == rightColumn) return U'\u2590';
+    unsigned skipped = 0;
+    if (lit > leftColumn) ++skipped;
+    if (lit > rightColumn) ++skipped;
+    return static_cast<char32_t>(0x1FB00 + lit - 1 - skipped);
 }
 
-Rgb unpack(std::uint32_t packed) {
-    return Rgb{static_cast<std::uint8_t>(packed >> 16), static_cast<std::uint8_t>(packed >> 8),
-               static_cast<std::uint8_t>(packed)};
-}
+struct Choice {
+    unsigned lit = 0;
+    int rows = 3;
+    long error = 0;  // the area shown wrong, in the same units as the ink
+};
 
-// The colour of the cell nearest to `wanted`.
-Rgb nearestIn(const CellPixels& cell, Rgb wanted) {
-    Rgb best = cell[0];
-    int bestDistance = std::numeric_limits<int>::max();
-    for (const Rgb& c : cell) {
-        const int d = distance(c, wanted);
-        if (d < bestDistance) {
-            best = c;
-            bestDistance = d;
-            if (d == 0) break;
+// The parts of a grid of `rows` that the ink lights. A row of pixels is shared by the part
+// rows it overlaps (in 1/rows of a pixel), so that no row is lost where a part's edge falls
+// inside it.
+Choice choose(const CellPixels& cell, Rgb ground, int rows) {
+    const int count = partColumns * rows;
+    std::array<int, 6> ink{};
+    const int half = cell.width / partColumns;
+    for (int y = 0; y < cell.height; ++y) {
+        for (int row = 0; row < rows; ++row) {
+            const int overlap = std::min(rows * (y + 1), (row + 1) * cell.height) - std::max(rows * y, row * cell.height);
+            if (overlap <= 0) continue;
+            for (int x = 0; x < cell.width; ++x)
+                if (cell.pixels[static_cast<std::size_t>(y * cell.width + x)] != ground)
+                    ink[static_cast<std::size_t>(row * partColumns + std::min(x / half, 1))] += overlap;
         }
     }
-    return best;
-}
-
-// A handle of libchafa, let go of with `unref`.
-template <auto unref>
-struct Unref {
-    template <typename T>
-    void operator()(T* handle) const {
-        unref(handle);
+    // A part's size, and the ink of a line of one pixel across it, the shorter way.
+    const int area = half * cell.height;
+    const int line = rows * std::min(half, cell.height / rows);
+    Choice choice{0, rows, 0};
+    int most = 0;
+    for (int part = 0; part < count; ++part) {
+        const int in = ink[static_cast<std::size_t>(part)];
+        most = std::max(most, in);
+        if (2 * in >= area || in >= line) choice.lit |= 1u << part;
     }
-};
-using Canvas = std::unique_ptr<ChafaCanvas, Unref<chafa_canvas_unref>>;
+    // Only dots: the parts that hold the most of them.
+    if (choice.lit == 0)
+        for (int part = 0; part < count; ++part)
+            if (2 * ink[static_cast<std::size_t>(part)] >= most) choice.lit |= 1u << part;
+    // Some ground shows always: the part with the least ink goes back to it.
+    if (choice.lit == (1u << count) - 1) {
+        int least = 0;
+        for (int part = 1; part < count; ++part)
+            if (ink[static_cast<std::size_t>(part)] < ink[static_cast<std::size_t>(least)]) least = part;
+        choice.lit &= ~(1u << least);
+    }
+    for (int part = 0; part < count; ++part) {
+        const int in = ink[static_cast<std::size_t>(part)];
+        choice.error += (choice.lit & (1u << part)) ? area - in : in;
+    }
+    // Comparable between the grids: both in sixths of a pixel.
+    choice.error *= 6 / rows;
+    return choice;
+}
 
 }  // namespace
 
-struct SymbolPainter::Chafa {
-    std::unique_ptr<ChafaSymbolMap, Unref<chafa_symbol_map_unref>> symbols{chafa_symbol_map_new()};
-    std::unique_ptr<ChafaCanvasConfig, Unref<chafa_canvas_config_unref>> config{chafa_canvas_config_new()};
-};
-
-SymbolPainter::SymbolPainter(bool shapesOnly) : chafa_(std::make_unique<Chafa>()), shapesOnly_(shapesOnly) {
-    // The drawings are small: libchafa paints them in the calling thread. Its worker threads
-    // cost more than they save here, and one that cannot get memory ends the whole program.
-    chafa_set_n_threads(1);
-    // A drawn cell always holds two colours at least (a cell of one is a blank), so neither
-    // a blank nor a full block is offered: a thin line never vanishes into its ground.
-    chafa_symbol_map_add_by_tags(chafa_->symbols.get(),
-                                 static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SEXTANT));
-    chafa_symbol_map_remove_by_tags(chafa_->symbols.get(),
-                                    static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-    chafa_canvas_config_set_symbol_map(chafa_->config.get(), chafa_->symbols.get());
-    chafa_canvas_config_set_canvas_mode(chafa_->config.get(),
-                                        shapesOnly ? CHAFA_CANVAS_MODE_FGBG : CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_pixel_mode(chafa_->config.get(), CHAFA_PIXEL_MODE_SYMBOLS);
-    chafa_canvas_config_set_color_extractor(chafa_->config.get(), CHAFA_COLOR_EXTRACTOR_MEDIAN);
-    chafa_canvas_config_set_dither_mode(chafa_->config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(chafa_->config.get(), FALSE);
-    chafa_canvas_config_set_work_factor(chafa_->config.get(), 1.0f);
-    chafa_canvas_config_set_cell_geometry(chafa_->config.get(), cellSide, cellSide);
-    if (shapesOnly) {
-        chafa_canvas_config_set_fg_color(chafa_->config.get(), 0xFFFFFF);
-        chafa_canvas_config_set_bg_color(chafa_->config.get(), 0x000000);
+std::pair<Rgb, Rgb> twoMostFrequent(const CellPixels& cell) {
+    // At most 16 colours in a cell of the game's modes; any more are counted all the same.
+    std::vector<std::pair<Rgb, int>> counts;
+    for (const Rgb& c : cell.pixels) {
+        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& e) { return e.first == c; });
+        if (found == counts.end())
+            counts.emplace_back(c, 1);
+        else
+            ++found->second;
     }
+    if (counts.empty()) return {Rgb{0, 0, 0}, Rgb{0, 0, 0}};
+    // Stable: of equal counts the colour met first stays first.
+    std::stable_sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    return {counts[0].first, counts.size() > 1 ? counts[1].first : counts[0].first};
 }
 
-SymbolPainter::~SymbolPainter() = default;
-
-std::vector<SymbolCell> SymbolPainter::paint(const std::vector<CellPixels>& cells) {
+std::vector<SymbolCell> SymbolPainter::paint(const std::vector<CellPixels>& cells) const {
     std::vector<SymbolCell> out;
-    if (cells.empty()) return out;
-    const int count = static_cast<int>(cells.size());
-    const int columns = std::min(count, canvasColumns);
-    const int rows = (count + columns - 1) / columns;
-    const int width = columns * cellSide;
-    const int height = rows * cellSide;
-
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * height * 4, 0);
-    for (int i = 0; i < count; ++i) {
-        const int x0 = (i % columns) * cellSide;
-        const int y0 = (i / columns) * cellSide;
-        const CellPixels& cell = cells[static_cast<std::size_t>(i)];
-        for (int y = 0; y < cellSide; ++y) {
-            std::uint8_t* p = image.data() + (static_cast<std::size_t>(y0 + y) * width + x0) * 4;
-            for (int x = 0; x < cellSide; ++x, p += 4) {
-                const Rgb c = cell[static_cast<std::size_t>(y * cellSide + x)];
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = 0xFF;
-            }
-        }
-    }
-
-    chafa_canvas_config_set_geometry(chafa_->config.get(), columns, rows);
-    const Canvas canvas(chafa_canvas_new(chafa_->config.get()));
-    if (!canvas) throw std::runtime_error("cannot make a symbol canvas of " + std::to_string(columns) + " x " +
-                                          std::to_string(rows) + " cells");
-    chafa_canvas_draw_all_pixels(canvas.get(), CHAFA_PIXEL_RGBA8_UNASSOCIATED, image.data(), width, height, width * 4);
-
     out.reserve(cells.size());
-    for (int i = 0; i < count; ++i) {
-        const int x = i % columns, y = i / columns;
-        SymbolCell symbol;
-        symbol.symbol = static_cast<char32_t>(chafa_canvas_get_char_at(canvas.get(), x, y));
-        if (!shapesOnly_) {
-            gint fg = 0, bg = 0;
-            chafa_canvas_get_colors_at(canvas.get(), x, y, &fg, &bg);
-            const CellPixels& cell = cells[static_cast<std::size_t>(i)];
-            symbol.foreground = nearestIn(cell, unpack(static_cast<std::uint32_t>(fg)));
-            symbol.background = nearestIn(cell, unpack(static_cast<std::uint32_t>(bg)));
+    for (const CellPixels& cell : cells) {
+        const auto [ground, ink] = twoMostFrequent(cell);
+        if (ink == ground) {
+            out.push_back({U' ', shapesOnly_ ? Rgb{} : ground, shapesOnly_ ? Rgb{} : ground});
+            continue;
         }
-        out.push_back(symbol);
+        // The grid that shows the cell better; the finer one where they are equal.
+        const Choice sextants = choose(cell, ground, 3);
+        const Choice quadrants = choose(cell, ground, 2);
+        const Choice& best = quadrants.error < sextants.error ? quadrants : sextants;
+        const char32_t symbol = symbolOf(best.lit, best.rows);
+        out.push_back(shapesOnly_ ? SymbolCell{symbol, Rgb{}, Rgb{}} : SymbolCell{symbol, ink, ground});
     }
     return out;
 }

@@ -199,16 +199,21 @@ void TerminalPlatform::showFrame(bool cursor) {
     if (!isAttached() || !session_) return;
     if (pixels_) return showPixels(cursor);
     const ScreenModel& screen = this->screen();
-    if (pictured_ != screen.generation()) {
-        picture_->update(screen);
-        pictured_ = screen.generation();
+    // The grid is laid out for the terminal's rows: anew when they change.
+    for (;;) {
+        const TerminalSize size = session_->size();
+        if (pictured_ != screen.generation() || picture_->rowsAvailable() != size.rows) {
+            picture_->update(screen, size.rows);
+            pictured_ = screen.generation();
+        }
+        if (size.columns >= picture_->columns() && size.rows >= picture_->rows()) break;
+        waitForRoom();
     }
-    if (session_->size().columns < picture_->columns() || session_->size().rows < picture_->rows()) waitForRoom();
 
     // The terminal's own cursor stands in the line editor's cursor cell.
     std::optional<std::pair<int, int>> at;
     if (const auto mark = cursor ? textCursorOf(screen) : std::nullopt)
-        at = std::pair{mark->row, mark->column * picture_->cellColumns()};
+        if (const auto row = picture_->shownRow(mark->row)) at = std::pair{*row, mark->column * picture_->cellColumns()};
     std::string out = frame_.frame(*picture_, session_->size(), at);
     if (bellPending_) out += '\a';
     bellPending_ = false;

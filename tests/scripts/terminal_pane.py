@@ -105,12 +105,14 @@ def script_keys(script):
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
 
 
-def parse_pane(raw):
+def parse_pane(raw, columns=PANE_COLUMNS, height=PANE_ROWS):
     """The pane's cells: for each row a list of (character, foreground, background), the
     colours as ('rgb', r, g, b), ('index', n) or None for the terminal's own."""
     rows = []
-    for line in raw.split("\n")[:PANE_ROWS]:
-        fg = bg = None
+    # The colours carry over from one line to the next: tmux sets them again only where they
+    # change, as a terminal would read its lines one after the other.
+    fg = bg = None
+    for line in raw.split("\n")[:height]:
         cells = []
         i = 0
         while i < len(line):
@@ -147,10 +149,10 @@ def parse_pane(raw):
                 continue
             cells.append((line[i], fg, bg))
             i += 1
-        cells += [(" ", None, None)] * (PANE_COLUMNS - len(cells))
+        cells += [(" ", None, None)] * (columns - len(cells))
         rows.append(cells)
-    while len(rows) < PANE_ROWS:
-        rows.append([(" ", None, None)] * PANE_COLUMNS)
+    while len(rows) < height:
+        rows.append([(" ", None, None)] * columns)
     return rows
 
 
@@ -158,8 +160,9 @@ class Terminal:
     """A detached tmux session on a server of its own, running the game from a wrapper that
     records the terminal's settings before and after and the game's status."""
 
-    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False, limits=""):
-        self.name = name
+    def __init__(self, name, environment, arguments="--terminal", ignore_hangup=False, limits="",
+                 size=(PANE_COLUMNS, PANE_ROWS)):
+        self.name, self.size = name, size
         self.environment, self.arguments, self.ignore_hangup = environment, arguments, ignore_hangup
         self.limits = limits  # ulimit words for the game (the wrapper's own shell has them too)
         self.started = False
@@ -182,8 +185,8 @@ class Terminal:
         wrapper = ("%sstty -g > %s; echo $$ > %s; %s; echo $? > %s.new; mv %s.new %s; stty -g > %s; exec sleep 600"
                    % (trap, self.files["before"], self.files["pid"], game, self.files["status"],
                       self.files["status"], self.files["status"], self.files["after"]))
-        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "game", "-x", str(PANE_COLUMNS),
-                  "-y", str(PANE_ROWS), "sh -c " + shlex.quote(wrapper))
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", "game", "-x", str(self.size[0]),
+                  "-y", str(self.size[1]), "sh -c " + shlex.quote(wrapper))
 
     def tmux(self, *words):
         return subprocess.run(["tmux", "-L", self.socket] + list(words), capture_output=True,
@@ -198,7 +201,7 @@ class Terminal:
         return tuple(self.tmux("display-message", "-p", "-t", "game", "#{cursor_x} #{cursor_y} #{cursor_flag}").split())
 
     def capture(self):
-        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "game"))
+        return parse_pane(self.tmux("capture-pane", "-p", "-e", "-N", "-t", "game"), *self.size)
 
     def text(self):
         return self.tmux("capture-pane", "-p", "-t", "game")
@@ -261,19 +264,49 @@ class Terminal:
 # --- The comparison ------------------------------------------------------------------------------
 
 def compare(screen, pane, depth):
-    """Where the pane differs from the headless screen; True when it does nowhere."""
+    """Where the pane differs from the headless screen; True when it does nowhere. A pane of
+    fewer rows than the screen (24) shows a screen of 25 rows without one row that holds no
+    text, and one of 30 rows drawn into 24, each of its rows of text in the pane's row that
+    holds the middle of it."""
+    header, text, colours = screen
+    rows = len(text)
+    if rows <= len(pane):
+        return differences(screen, pane, depth, list(range(rows)), rows)
+    readable = [r for r in range(rows) if any(c.isalnum() for c in text[r])]
+    if rows - max(len(pane), 24) > 1:
+        return differences(screen, pane, depth, [(r * 16 + 8) // 20 if r in readable else None for r in range(rows)],
+                           24, read_only=True)
+    # The row left out may be any that holds nothing to read.
+    best = None
+    for gone in range(rows):
+        if any(c not in " \u00b7" for c in text[gone]):
+            continue
+        result = differences(screen, pane, depth, [r if r < gone else None if r == gone else r - 1 for r in range(rows)],
+                             rows - 1)
+        if result is True:
+            return True
+        best = best or result
+    return best or "every row of the screen before %s holds text: none can be left out" % header
+
+
+def differences(screen, pane, depth, pane_rows, shown, read_only=False):
+    """Where the pane differs from the headless screen whose row r shows in row pane_rows[r]
+    (None: not shown) of the game's grid of `shown` rows, centred in the pane; read_only:
+    only the characters of text, not the blanks."""
     header, text, colours = screen
     rows, columns = len(text), len(text[0])
     width = 2 if columns == 40 else 1
-    top, left = (PANE_ROWS - rows) // 2, (PANE_COLUMNS - columns * width) // 2
+    top, left = (len(pane) - shown) // 2, (len(pane[0]) - columns * width) // 2
     sixteen = columns == 80
     differences = []
     for r in range(rows):
+        if pane_rows[r] is None:
+            continue
         for c in range(columns):
             want = text[r][c]
-            if want == "\u00b7":
+            if want == "\u00b7" or (read_only and want == " "):
                 continue  # a drawing, or text on a colour: the replay does not read it
-            got, fg, bg = pane[top + r][left + c * width]
+            got, fg, bg = pane[top + pane_rows[r]][left + c * width]
             if got != want:
                 differences.append("row %d column %d: %r, not %r" % (r + 1, c + 1, got, want))
                 continue
@@ -286,6 +319,8 @@ def compare(screen, pane, depth):
                 continue  # the four-colour mode's palette is its own
             want_fg = ("rgb",) + PALETTE[index] if depth == "truecolor" else ("index", index)
             want_bg = ("rgb",) + PALETTE[0] if depth == "truecolor" else ("index", 0)
+            if depth == "256":  # the nearest of the terminal's 256 colours
+                fg, bg = ("index", palette_of(fg)), ("index", palette_of(bg))
             if fg != want_fg or bg != want_bg:
                 differences.append("row %d column %d: %r in %s on %s, not %s on %s"
                                    % (r + 1, c + 1, want, fg, bg, want_fg, want_bg))
@@ -321,6 +356,174 @@ def play(terminal, script, depth, skip=lambda index, header: False, on_key=None,
             checks[index]()
         terminal.send(key)
     return screens, status, checked
+
+
+# --- The drawings ----------------------------------------------------------------------------------
+
+# The 256-colour palette above the first 16: the 6 x 6 x 6 cube, then the grey ramp.
+CUBE_LEVELS = [0, 95, 135, 175, 215, 255]
+
+
+def palette_of(colour):
+    """The game's colour (an index of PALETTE) that a pane's colour shows: the nearest."""
+    if colour is None:
+        return None
+    if colour[0] == "rgb":
+        rgb = tuple(colour[1:])
+    elif colour[1] < 16:
+        return colour[1]  # SGR 30 to 37 and 90 to 97, in the palette's order already
+    elif colour[1] < 232:
+        n = colour[1] - 16
+        rgb = (CUBE_LEVELS[n // 36], CUBE_LEVELS[n // 6 % 6], CUBE_LEVELS[n % 6])
+    else:
+        rgb = (8 + 10 * (colour[1] - 232),) * 3
+    return min(range(16), key=lambda i: sum((a - b) ** 2 for a, b in zip(rgb, PALETTE[i])))
+
+
+def picture_cells(png):
+    """The replay tool's picture as terminal cells: for each, its colours (indices of
+    PALETTE) and how many pixels each has, in the order they are met."""
+    data = subprocess.run(["convert", png, "ppm:-"], capture_output=True, check=True, timeout=60).stdout
+    fields = data.split(maxsplit=4)
+    if fields[0] != b"P6" or fields[3] != b"255":
+        raise Failure("%s: not a picture of 8 bits a colour" % png)
+    width, height, pixels = int(fields[1]), int(fields[2]), fields[4]
+    rows = {480: 30, 350: 25, 200: 25}[height]
+    cell_width, cell_height = width // 80, height // rows
+    index = {bytes(rgb): i for i, rgb in enumerate(PALETTE)}
+    cells = [[{} for _ in range(80)] for _ in range(rows)]
+    for y in range(height):
+        line = pixels[y * width * 3:(y + 1) * width * 3]
+        row = cells[y // cell_height]
+        for x in range(width):
+            counts = row[x // cell_width]
+            c = index[line[3 * x:3 * x + 3]]
+            counts[c] = counts.get(c, 0) + 1
+    return cells
+
+
+SYMBOLS = set(range(0x2580, 0x25A0)) | set(range(0x1FB00, 0x1FB3C))
+
+
+def drawn_share(cells, pane):
+    """How the pane shows the picture: (shown, drawn, like). `drawn` counts the cells of two
+    colours or more that the pane draws (a blank or a block or sextant symbol, not a
+    character of text), `shown` those of them whose symbol shows their two most frequent
+    colours (either of colours that tie), neither blank nor full. `like` is True when the
+    pane holds this picture at all: every cell's colours are among the picture cell's own,
+    a cell of one colour is a blank and a cell of more is not."""
+    rows = len(cells)
+    top, left = (PANE_ROWS - rows) // 2, (PANE_COLUMNS - 80) // 2
+    shown = drawn = 0
+    like = True
+    for r in range(rows):
+        for c in range(80):
+            counts = cells[r][c]
+            ch, fg, bg = pane[top + r][left + c]
+            colours = {palette_of(fg), palette_of(bg)} - {None}
+            if len(counts) == 1:
+                like = like and ch == " " and palette_of(bg) in counts
+                continue
+            like = like and ch != " " and colours <= set(counts)
+            if ch != " " and ord(ch) not in SYMBOLS:
+                continue  # a character of text
+            drawn += 1
+            by_count = sorted(counts.values(), reverse=True)
+            pair = [palette_of(fg), palette_of(bg)]
+            if (ch not in " \u2588" and None not in pair and pair[0] != pair[1]
+                    and all(p in counts for p in pair) and counts[pair[0]] + counts[pair[1]] == by_count[0] + by_count[1]):
+                shown += 1
+    return shown, drawn, like
+
+
+def wait_for_picture(terminal, name, png, timeout=60):
+    """Waits until the pane holds the picture and stays so for a moment; its share."""
+    cells = picture_cells(png)
+    state = {"last": None, "since": 0.0}
+
+    def settled():
+        pane = terminal.capture()
+        shown, drawn, like = drawn_share(cells, pane)
+        if not like:
+            state["last"] = None
+            return "the pane does not hold the picture of %s" % name
+        if pane != state["last"]:
+            state["last"], state["since"] = pane, time.time()
+            return "the pane still changes"
+        if time.time() - state["since"] < 0.3:
+            return "the pane still may change"
+        state["share"] = (shown, drawn)
+        return True
+
+    terminal.wait_until("the picture of %s" % name, settled, timeout)
+    return state["share"]
+
+
+def step_keys(script):
+    """The index of the first key of each step ("# step: NAME") of a script."""
+    steps, count = {}, 0
+    for line in script.splitlines():
+        line = line.strip()
+        if line.startswith("# step: "):
+            steps[line[8:]] = count
+        elif line and not line.startswith("#"):
+            count += len(script_keys(line))
+    return steps
+
+
+DEPTHS = {"truecolor": ("truecolor", {}), "256": ("256", {"COLORTERM": "", "TERM": "tmux-256color"}),
+          "16": ("sixteen", {"COLORTERM": "", "TERM": "screen"})}
+
+
+def run_symbols(depth):
+    """The drawings in symbols: the logo, the castle front, a play screen, the victory screen
+    and the gravestone, each held against the replay tool's picture of it. Of the drawn cells
+    of two colours or more, every one shows its two most frequent colours."""
+    compare_depth, environment = DEPTHS[depth]
+    # The title left to run: the logo's last pass, which stays a while, and the castle
+    # front, on which the title waits.
+    logo, castle = os.path.join(WORK, "logo"), os.path.join(WORK, "castle.png")
+    os.makedirs(logo, exist_ok=True)
+    subprocess.run([REPLAY, "--png-each", logo, "-"], input=b"wait 3\nkey F10\n", capture_output=True, timeout=300)
+    subprocess.run([REPLAY, "--png", castle, "-"], input=b"", capture_output=True, timeout=300)
+    logo = os.path.join(logo, "0001.png")
+
+    walkthrough = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    steps = step_keys(walkthrough)
+    # After the victory a new game, and the cottage's fatal window: the gravestone.
+    script = walkthrough.rstrip().rsplit("\n", 1)[0] + "\ntype s\nline ote okno\nkey Enter\nkey Enter\ntype k\n"
+    pictures = os.path.join(WORK, "pictures-%s" % depth)
+    os.makedirs(pictures, exist_ok=True)
+    subprocess.run([REPLAY, "--png-each", pictures, "-"], input=script.encode(), capture_output=True, timeout=300)
+    keys = script_keys(script)
+    crossroads = steps["to the smoker"] + len(script_keys("line v"))
+    screens = {crossroads: "the play screen",
+               steps["the victory screen's key"]: "the victory screen", len(keys) - 2: "the gravestone"}
+    terminal = Terminal("symbols in %s" % depth, dict(TRUECOLOR, **environment))
+    shares = []
+
+    def measure(name, png):
+        shown, drawn = wait_for_picture(terminal, name, png)
+        shares.append((name, shown, drawn))
+
+    checks = {index: (lambda index=index, name=name: measure(name, os.path.join(pictures, "%04d.png" % (index + 1))))
+              for index, name in screens.items()}
+    try:
+        terminal.start()
+        measure("the logo", logo)
+        measure("the castle front", castle)
+        # The script's first key ends the title at the logo, where the replay tool takes
+        # it; here it ends it at the castle front: the same menu follows.
+        play(terminal, script, compare_depth, skip=lambda index, header: index == 0, checks=checks)
+        terminal.ended(0)
+    finally:
+        terminal.close()
+    log("symbols in %s: %s" % (depth, "; ".join("%s %d of %d (%.1f %%)" % (name, shown, drawn, 100.0 * shown / drawn)
+                                                 for name, shown, drawn in shares)))
+    short = [name for name, shown, drawn in shares if shown < drawn]
+    if short:
+        raise Failure("in %s, drawn cells of %s do not show their two most frequent colours" % (depth, ", ".join(short)))
+    log("ok: in %s every drawn cell of two colours or more shows its two most frequent colours" % depth)
 
 
 # --- The runs ------------------------------------------------------------------------------------
@@ -529,8 +732,7 @@ def run_too_small():
         terminal.start()
         terminal.tmux("resize-window", "-t", "game", "-x", "60", "-y", "20")
         terminal.wait_until("the request for a larger terminal",
-                            lambda: re.search(r"The game needs 80 x (25|30) \(this terminal is 60 x 20\)",
-                                              terminal.text()) is not None or "not asked")
+                            lambda: "The game needs 80 x 24 (this terminal is 60 x 20)" in terminal.text() or "not asked")
         # The logo's first colour, the screen before the first key, shows for about half a
         # second, too short to be sure of seeing on a loaded machine: the game going on is
         # the size line giving way to a picture, and then the menu after the key.
@@ -544,6 +746,46 @@ def run_too_small():
         play(terminal, "key Enter\ntype k\n", "truecolor", on_key=larger, skip=lambda index, header: index == 0)
         terminal.ended(0)
         log("ok: too small a terminal asks for the size it needs, and the game goes on when it is large enough")
+    finally:
+        terminal.close()
+
+
+def run_small_terminal():
+    """A standard terminal of 80 x 24 plays the whole game: the title's scenes drawn into its
+    rows with the castle front's line of text to read, every screen of 25 rows without one
+    row that holds nothing to read, the line editor's cursor in its row; the walkthrough from
+    the title to the victory, then the command list, a death and the gravestone, the story's
+    pages and the quit, each screen's text as on the headless console."""
+    walkthrough = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    script = (walkthrough.rstrip().rsplit("\n", 1)[0] + "\ntype s\nline help\nkey Enter\nline ote okno\nkey Enter\n"
+              "key Enter\ntype u\n" + "key Enter\n" * 6 + "type p\n" + "key Enter\n" * 4 + "type k\n")
+    castle = replay_screens("")[0][-1]
+    keys = script_keys(script)
+    line_key = keys.index(["-l", "v"])  # the first key typed into the line editor
+    terminal = Terminal("80 x 24", TRUECOLOR, size=(80, 24))
+
+    def cursor_in_line_editor():
+        # After "Co udelas ted ? ", in the pane's row that shows it.
+        def at_prompt():
+            prompt = "Co udelas ted ? "
+            rows = [(r, line.find(prompt)) for r, line in enumerate(terminal.text().split("\n")) if prompt in line]
+            want = (str(rows[0][1] + len(prompt)), str(rows[0][0]), "1") if len(rows) == 1 else None
+            return terminal.cursor() == want or "at %s, not %s" % (terminal.cursor(), want)
+        terminal.wait_until("the cursor in the line editor", at_prompt, 10)
+
+    try:
+        terminal.start()
+        # The title left to run to the castle front, where the script's first key ends it
+        # (the replay tool takes it at the logo: the same menu follows).
+        terminal.wait_until("the castle front", lambda: compare(castle, terminal.capture(), "truecolor")
+                            if terminal.in_game() else "the game has not taken the terminal over", 90)
+        if "(c)1994" not in terminal.text():
+            raise Failure("the castle front's text does not show:\n" + terminal.text())
+        screens, status, checked = play(terminal, script, "truecolor", skip=lambda index, header: index == 0,
+                                        checks={line_key: cursor_in_line_editor})
+        terminal.ended(status)
+        log("ok: an 80 x 24 terminal plays the whole game: the castle front in 24 rows with its text, %d screens "
+            "as on the headless console, the line editor's cursor in its row, status %d" % (checked, status))
     finally:
         terminal.close()
 
@@ -598,8 +840,8 @@ def run_resize_storm():
 
 def run_size_line_break():
     """Ctrl+C ends the game from the line that asks for a larger terminal: status 130, the
-    terminal given back; also on a terminal that reports no size (0 x 0, taken as 80 x 24,
-    which is too small for the 80 x 25 grid)."""
+    terminal given back. A terminal that reports no size (0 x 0) is taken as 80 x 24, in
+    which the game plays: the menu shows, and its quit ends the game."""
     terminal = Terminal("size line break", TRUECOLOR)
     try:
         terminal.start()
@@ -613,11 +855,13 @@ def run_size_line_break():
         terminal.close()
     game = PtyGame("no size", rows=0, columns=0)
     try:
-        game.read_until(b"The game needs 80 x 25 (this terminal is 80 x 24)", 60)
-        game.write(b"\x03")
-        game.ended(130, 10)
+        game.read_until(b"HLAVNI", 60)
+        if b"The game needs" in game.output:
+            raise Failure("a terminal of 0 x 0 is asked for a larger size")
+        game.write(b"k")
+        game.ended(0, 10)
         log("ok: Ctrl+C at the size line ends the game with status 130, the terminal given back (tmux); "
-            "a terminal of 0 x 0 shows the size line for 80 x 24 and Ctrl+C ends it the same")
+            "a terminal of 0 x 0 is taken as 80 x 24 and the game plays in it")
     finally:
         game.close()
 
@@ -854,7 +1098,9 @@ RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shel
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
         ("resize storm", run_resize_storm), ("size line break", run_size_line_break), ("stalled", run_stalled),
         ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
-        ("memory limit", run_memory_limit)]
+        ("memory limit", run_memory_limit),
+        ("symbols truecolor", lambda: run_symbols("truecolor")), ("symbols 256", lambda: run_symbols("256")),
+        ("symbols 16", lambda: run_symbols("16")), ("small terminal", run_small_terminal)]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
