@@ -39,14 +39,7 @@ HTML
 printf '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n' \
   >"$work/site/blank.html"
 
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$work/site" >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the web server did not start: $(cat "$work/server.log")"
+. "$source/tests/web/serve.bash"
+serve_static "$work/site"
 ZALDOR_SITE="http://127.0.0.1:$port" ZALDOR_NODE_DIR="$node_dir" ZALDOR_RUNS="$runs" \
   timeout 900 node "$source/tests/bench/web_figures.mjs"
