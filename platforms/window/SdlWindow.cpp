@@ -107,7 +107,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     }
     blackBackground(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-    if (settings.icon.size > 0) setIcon(settings.icon);
+    if (settings.icon.size > 0) icon_ = settings.icon;
 
     int refresh = 60;
     SDL_DisplayMode mode;
@@ -123,6 +123,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 }
 
 SdlWindow::~SdlWindow() { close(); }
+
+void SdlWindow::showIcon() {
+    if (!icon_ || !window_) return;
+    setIcon(*icon_);
+    icon_.reset();
+}
 
 void SdlWindow::setIcon(const WindowIcon& icon) {
     // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.
