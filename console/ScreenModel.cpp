@@ -377,14 +377,22 @@ public:
 
     bool closed(std::uint8_t b) const { return b == border_ || b == mark_; }
 
-    // The first closed pixel of row[from, to), or to.
+    // The first closed pixel of row[from, to), or to. Most runs of a ragged picture are a few
+    // pixels long: the first sixteen are looked at here, eight at a time, before a call.
     int nextClosed(const std::uint8_t* row, int from, int to) const {
-        if (from >= to) return to;
+        int i = from;
+        for (const int near = std::min(to, from + 16); i + 8 <= near; i += 8)
+            if (const std::uint64_t hit = closedBytes(word(row + i))) return i + firstByte(hit);
+        if (i + 8 > to) {
+            for (; i < to; ++i)
+                if (closed(row[i])) return i;
+            return to;
+        }
         int end = to;
-        if (const void* hit = std::memchr(row + from, border_, static_cast<std::size_t>(to - from)))
+        if (const void* hit = std::memchr(row + i, border_, static_cast<std::size_t>(to - i)))
             end = static_cast<int>(static_cast<const std::uint8_t*>(hit) - row);
-        if (mark_ != border_ && end > from)
-            if (const void* hit = std::memchr(row + from, mark_, static_cast<std::size_t>(end - from)))
+        if (mark_ != border_ && end > i)
+            if (const void* hit = std::memchr(row + i, mark_, static_cast<std::size_t>(end - i)))
                 end = static_cast<int>(static_cast<const std::uint8_t*>(hit) - row);
         return end;
     }
@@ -392,16 +400,8 @@ public:
     // The first open pixel of row[from, to), or to; eight pixels at a time.
     int nextOpen(const std::uint8_t* row, int from, int to) const {
         int i = from;
-        for (; i + 8 <= to; i += 8) {
-            std::uint64_t word;
-            std::memcpy(&word, row + i, sizeof word);
-            const std::uint64_t open = ~(zeroBytes(word ^ borderWord()) | zeroBytes(word ^ markWord())) & high;
-            if (open) {
-                const int bit = std::endian::native == std::endian::little ? std::countr_zero(open)
-                                                                         : std::countl_zero(open);
-                return i + bit / 8;
-            }
-        }
+        for (; i + 8 <= to; i += 8)
+            if (const std::uint64_t open = ~closedBytes(word(row + i)) & high) return i + firstByte(open);
         for (; i < to; ++i)
             if (!closed(row[i])) return i;
         return to;
@@ -415,6 +415,16 @@ private:
     static std::uint64_t zeroBytes(std::uint64_t x) { return ~(((x & low7) + low7) | x | low7); }
     std::uint64_t borderWord() const { return ones * border_; }
     std::uint64_t markWord() const { return ones * mark_; }
+    std::uint64_t closedBytes(std::uint64_t w) const { return zeroBytes(w ^ borderWord()) | zeroBytes(w ^ markWord()); }
+    static std::uint64_t word(const std::uint8_t* p) {
+        std::uint64_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+    }
+    // The index of the first byte in memory order whose high bit is set in bits.
+    static int firstByte(std::uint64_t bits) {
+        return (std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8;
+    }
 
     std::uint8_t border_;
     std::uint8_t mark_;
@@ -441,6 +451,23 @@ void ScreenModel::floodFill(int x, int y, int paint, int border) {
     const auto borderColour = static_cast<std::uint8_t>(border);
     if (rowAt(y)[x] == borderColour) return;
 
+    // Rows that are alike byte for byte stay alike under the fill: each run of open pixels is
+    // open in all of them, so the fill reaches it in all or in none. The fill runs on the
+    // first row of each band of alike rows, and the band's other rows take that row's
+    // result. A picture of upright strokes (a comb, the sides of boxes) has few bands but
+    // many short runs in each row.
+    std::vector<int> bandStart;  // the first row of each band, and the height at the end
+    bandStart.reserve(static_cast<std::size_t>(h) + 1);
+    int seedBand = 0;
+    for (int r = 0; r < h; ++r) {
+        if (r == 0 || std::memcmp(rowAt(r), rowAt(r - 1), static_cast<std::size_t>(w)) != 0)
+            bandStart.push_back(r);
+        if (r == y) seedBand = static_cast<int>(bandStart.size()) - 1;
+    }
+    const int bands = static_cast<int>(bandStart.size());
+    bandStart.push_back(h);
+    const auto bandRow = [&](int band) { return rowAt(bandStart[static_cast<std::size_t>(band)]); };
+
     // When the paint colour is the border colour a painted pixel closes itself. Otherwise the
     // fill paints a mark first, which closes the pixels done, and turns the marks into the
     // paint colour at the end.
@@ -448,7 +475,7 @@ void ScreenModel::floodFill(int x, int y, int paint, int border) {
     const std::uint8_t ink = marking ? fillMark : borderColour;
     const FillRows rows(borderColour, ink);
 
-    // A segment says: row y - dy is filled from x1 to x2; explore row y above or below it.
+    // A segment says: band y - dy is filled from x1 to x2; explore band y above or below it.
     // Only the parts of a new run that stick out past its parent's ends are explored back in
     // the parent's direction.
     struct Segment {
@@ -456,17 +483,17 @@ void ScreenModel::floodFill(int x, int y, int paint, int border) {
     };
     std::vector<Segment> stack;
     stack.reserve(64);
-    const auto push = [&](int row, int x1, int x2, int dy) {
-        if (row + dy >= 0 && row + dy < h) stack.push_back({row + dy, x1, x2, dy});
+    const auto push = [&](int band, int x1, int x2, int dy) {
+        if (band + dy >= 0 && band + dy < bands) stack.push_back({band + dy, x1, x2, dy});
     };
-    push(y, x, x, 1);
-    push(y + 1, x, x, -1);
-    int top = y, bottom = y;
+    push(seedBand, x, x, 1);
+    push(seedBand + 1, x, x, -1);
+    int top = seedBand, bottom = seedBand;
 
     while (!stack.empty()) {
         const Segment seg = stack.back();
         stack.pop_back();
-        std::uint8_t* row = rowAt(seg.y);
+        std::uint8_t* row = bandRow(seg.y);
         int left = seg.x1;
         while (left >= 0 && !rows.closed(row[left])) --left;
         int cx;
@@ -494,14 +521,19 @@ void ScreenModel::floodFill(int x, int y, int paint, int border) {
         }
     }
 
-    if (marking) {
-        const auto paintColour = static_cast<std::uint8_t>(paint);
-        // Every mode's width is a multiple of 64 pixels; fixed blocks let the compiler use
-        // vector instructions.
-        constexpr int block = 64;
-        static_assert(640 % block == 0 && 320 % block == 0);
-        for (std::uint8_t* p = rowAt(top); p != rowAt(bottom + 1); p += block)
-            for (int i = 0; i < block; ++i) p[i] = p[i] == fillMark ? paintColour : p[i];
+    const auto paintColour = static_cast<std::uint8_t>(paint);
+    for (int band = top; band <= bottom; ++band) {
+        std::uint8_t* const first = bandRow(band);
+        if (marking) {
+            // Every mode's width is a multiple of 64 pixels; fixed blocks let the compiler use
+            // vector instructions.
+            constexpr int block = 64;
+            static_assert(640 % block == 0 && 320 % block == 0);
+            for (std::uint8_t* p = first; p != first + w; p += block)
+                for (int i = 0; i < block; ++i) p[i] = p[i] == fillMark ? paintColour : p[i];
+        }
+        for (int r = bandStart[static_cast<std::size_t>(band)] + 1; r < bandStart[static_cast<std::size_t>(band) + 1]; ++r)
+            std::memcpy(rowAt(r), first, static_cast<std::size_t>(w));
     }
 }
 

@@ -13,6 +13,11 @@ DeviceOrSilence::DeviceOrSilence(bool openDevice) {
         output_ = std::make_unique<SilentTimer>();
         return;
     }
+    this->openDevice();
+}
+
+void DeviceOrSilence::openDevice() {
+    resting_ = false;
     auto device = std::make_unique<SdlToneDevice>();
     if (!device->opened()) {
         const std::string why = device->error();
@@ -27,6 +32,7 @@ DeviceOrSilence::DeviceOrSilence(bool openDevice) {
 DeviceOrSilence::~DeviceOrSilence() = default;
 
 int DeviceOrSilence::sampleRate() const {
+    // A resting device opens again at the same rate.
     return device_ ? device_->sampleRate() : SdlToneDevice::wantedRate;
 }
 
@@ -38,9 +44,30 @@ void DeviceOrSilence::goSilent(const char* why) {
 }
 
 void DeviceOrSilence::checkDevice() {
+    quietSince_.reset();
+    if (resting_) {
+        openDevice();
+        return;
+    }
     if (!device_ || !device_->lost()) return;
     output_.reset();
     goSilent("the audio device was lost");
+}
+
+std::optional<Nanos> DeviceOrSilence::rest(const MusicQueue& queue, Nanos now) {
+    if (!device_) return std::nullopt;
+    if (!queue.playerIdle()) {
+        // A tune still plays: look again when it may have ended and the rest be due.
+        quietSince_.reset();
+        return now + restAfter;
+    }
+    if (!quietSince_) quietSince_ = now;
+    if (now - *quietSince_ < restAfter) return *quietSince_ + restAfter;
+    device_ = nullptr;
+    output_.reset();
+    resting_ = true;
+    quietSince_.reset();
+    return std::nullopt;
 }
 
 void DeviceOrSilence::startMusic(MusicQueue& queue) {
@@ -53,8 +80,18 @@ void DeviceOrSilence::waitForMusic(MusicQueue& queue) {
     output_->waitForMusic(queue);
 }
 
-void DeviceOrSilence::stopMusic(MusicQueue& queue) { output_->stopMusic(queue); }
+void DeviceOrSilence::stopMusic(MusicQueue& queue) {
+    quietSince_.reset();
+    if (resting_) {
+        queue.clear();  // no player to stop
+        return;
+    }
+    output_->stopMusic(queue);
+}
 
-void DeviceOrSilence::beep() { output_->beep(); }
+void DeviceOrSilence::beep() {
+    checkDevice();
+    output_->beep();
+}
 
 }  // namespace zaldor

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "console/Platform.h"
-#include "platforms/audio/ToneOutput.h"
+#include "platforms/audio/DeviceOrSilence.h"
 
 namespace zaldor {
 
@@ -26,12 +26,15 @@ protected:
     void detaching() override { closeTones(); }
     // True when the tones only take their time: the output is open and nothing is heard.
     bool tonesSilent() const;
+    // For each round of a wait for input: lets a device that has sounded nothing for a
+    // while rest; the time at which to call again, if any.
+    std::optional<Nanos> restTones(Nanos now) { return tones_ ? tones_->rest(music(), now) : std::nullopt; }
     // Waiting for the music is waiting too: the front end shows its picture and takes keys
     // before each wait.
     virtual void beforeMusicWait() = 0;
 
 private:
-    std::unique_ptr<ToneOutput> tones_;
+    std::unique_ptr<DeviceOrSilence> tones_;
 };
 
 }  // namespace zaldor

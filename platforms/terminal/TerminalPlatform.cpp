@@ -304,6 +304,7 @@ void TerminalPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline
             }
             earliest(wake, due);
         }
+        if (auto due = restTones(t)) earliest(wake, *due);
         readInput(wake ? timeoutUntil(now(), *wake) : -1);
     }
 }

@@ -16,8 +16,9 @@ SdlDisplay::SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPer
       scaler_(wholeMultiples),
       refreshPeriod_(refreshPeriod),
       drawingPeriod_(std::max(refreshPeriod, oneSecond / 60)) {
-    // Black until the program draws.
-    show(false);
+    // Nothing is drawn into the window before the program's first picture: the window
+    // system keeps it black meanwhile (its background), and the first picture is the
+    // first to touch the window's pixels.
 }
 
 SdlDisplay::~SdlDisplay() { release(); }
@@ -40,8 +41,11 @@ bool SdlDisplay::needsShowing(bool cursor) const {
 void SdlDisplay::drawing(Nanos at) {
     if (!needsShowing(false)) return;
     const Nanos period = std::max(drawingPeriod_, std::min(2 * showCost_, oneSecond / 30));
+    // The first picture too waits for the period or the program's first wait, so that the
+    // start's black screen (a mode just set) is not shown before it and does not take the
+    // refresh that the first real picture would need.
     if (!changedSince_) changedSince_ = at;
-    if (!everShown_ || at - *changedSince_ >= period) show(false);
+    if (at - *changedSince_ >= period) show(false);
 }
 
 std::optional<Nanos> SdlDisplay::showIfDue(bool cursor, Nanos at) {

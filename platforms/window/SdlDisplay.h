@@ -22,8 +22,8 @@ namespace zaldor {
 
 class SdlDisplay {
 public:
-    // Shows on `window` (which must outlive it, or be let go with release()), first all
-    // black. `refreshPeriod`: the display's refresh.
+    // Shows on `window` (which must outlive it, or be let go with release()), whose
+    // background is black until the first picture. `refreshPeriod`: the display's refresh.
     SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
@@ -43,7 +43,8 @@ public:
 
     // While the program draws: a change is shown once it has waited a drawing period
     // (longer when showing the window takes long, at least 30 times a second), so that a
-    // short redraw that ends in a wait is shown whole by the wait, not half drawn.
+    // short redraw that ends in a wait is shown whole by the wait, not half drawn. The
+    // first picture waits likewise, and the wait then shows it at once.
     void drawing(Nanos at);
     // While the program waits: shows the picture (with the cursor when asked) if it is not
     // shown yet and the refresh allows; otherwise returns when the refresh will allow it.

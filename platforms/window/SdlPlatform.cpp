@@ -97,6 +97,8 @@ void SdlPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
 
         std::optional<Nanos> wake = end;
         if (auto due = display_->showIfDue(line && display_->cursorVisible(t), t)) earliest(wake, *due);
+        if (display_->lastShown() != 0) window_->showIcon();
+        if (auto due = restTones(t)) earliest(wake, *due);
         if (line) earliest(wake, display_->nextBlink(t));
 
         if (!wake)

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platforms/window/SdlClock.h"
@@ -27,6 +28,30 @@ std::string displayName() {
         if (hasEnvironment(name)) return std::getenv(name);
     return "(none)";
 }
+
+// The game reads keys and their plain text, never composed text; but SDL opens the X input
+// method all the same, and that reads the locale's whole compose table, the largest part of
+// the video's start. While this lives the table is an empty file; then the environment is
+// as it was, so that the command interpreter and its children see it unchanged.
+class NoComposeTable {
+public:
+    NoComposeTable() {
+        if (const char* value = std::getenv(name)) previous_ = value;
+        setenv(name, "/dev/null", 1);
+    }
+    ~NoComposeTable() {
+        if (previous_)
+            setenv(name, previous_->c_str(), 1);
+        else
+            unsetenv(name);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+private:
+    static constexpr const char* name = "XCOMPOSEFILE";
+    std::optional<std::string> previous_;
+};
 
 std::string sdlError() {
     const char* error = SDL_GetError();
@@ -55,8 +80,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
     if (hasEnvironment("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 
-    if (SDL_Init(SDL_INIT_VIDEO) != 0)
-        throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
+    {
+        // No thread of the program's own runs yet that could read the environment meanwhile.
+        const NoComposeTable noComposeTable;
+        if (SDL_Init(SDL_INIT_VIDEO) != 0)
+            throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
+    }
     // A hang-up of the terminal the program was started from ends it as SIGTERM does, which
     // SDL turns into a quit: the window closes, an interpreter in it is hung up, status 0.
     hangUp_.emplace(std::initializer_list<int>{SIGHUP}, [](int) { raise(SIGTERM); }, 0, SignalSet{SIGHUP});
@@ -76,8 +105,9 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
         SDL_Quit();
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
     }
+    blackBackground(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-    if (settings.icon.size > 0) setIcon(settings.icon);
+    if (settings.icon.size > 0) icon_ = settings.icon;
 
     int refresh = 60;
     SDL_DisplayMode mode;
@@ -93,6 +123,12 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 }
 
 SdlWindow::~SdlWindow() { close(); }
+
+void SdlWindow::showIcon() {
+    if (!icon_ || !window_) return;
+    setIcon(*icon_);
+    icon_.reset();
+}
 
 void SdlWindow::setIcon(const WindowIcon& icon) {
     // SDL reads the pixels as 32-bit words; this layout is bytes R, G, B, A in memory.

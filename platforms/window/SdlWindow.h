@@ -58,6 +58,10 @@ public:
     // The file descriptor on which the window system's events arrive, -1 when unknown.
     int connection() const { return connection_; }
 
+    // Gives the window its icon, the first time. The start leaves it for after the first
+    // picture: sending it to the window system takes milliseconds.
+    void showIcon();
+
     // Between the window and the desktop's full screen. Whether the window manager grants
     // it is its own affair; the window's size events tell what happened.
     void toggleFullscreen();
@@ -72,6 +76,7 @@ private:
     void setIcon(const WindowIcon& icon);
 
     SdlWindowHandle window_;
+    std::optional<WindowIcon> icon_;  // until it is shown
     Nanos refreshPeriod_ = 0;
     int connection_ = -1;
     std::function<void()> connectionLost_;  // the connection's end handler holds its address

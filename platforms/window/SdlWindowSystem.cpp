@@ -46,6 +46,19 @@ void beforeConnectionLossExit(SDL_Window* window, const std::function<void()>* l
 #endif
 }
 
+void blackBackground(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    if (!x11Info(window, info)) return;
+    Display* display = info.info.x11.display;
+    XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
+    XClearWindow(display, info.info.x11.window);
+    XFlush(display);
+#else
+    (void)window;
+#endif
+}
+
 int windowSystemDescriptor(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;

@@ -194,6 +194,48 @@ TEST(DiskAudio, AnIdleDeviceSleepsAndTheNextToneStartsFromItsFirstSample) {
     EXPECT_LT(gap, ticksToSamples(18, rate) + 4096);
 }
 
+// While the program waits with nothing to sound, the device rests after a while: its thread
+// and the sound library are gone (the library's watch for new devices would wake ten times
+// a second), not while a tune plays, and the next tune opens it again and sounds whole.
+TEST(DiskAudio, AQuietDeviceRestsAndTheNextTuneOpensItAgain) {
+    const DiskDevice disk("disk-rest");
+    int rate = 0;
+    {
+        AudioConsole run;
+        ASSERT_TRUE(run.audio.available());
+        rate = run.audio.sampleRate();
+        const MusicQueue& queue = run.console.musicQueue();
+        constexpr Nanos after = DeviceOrSilence::restAfter;
+        // A tune that plays on in the background: no rest, only a time to look again.
+        run.console.playMusic("MBT120O3L4CDEF");
+        ASSERT_FALSE(queue.playerIdle());
+        EXPECT_EQ(run.audio.rest(queue, 0), std::optional<Nanos>(after));
+        EXPECT_EQ(run.audio.rest(queue, 5 * after), std::optional<Nanos>(6 * after));
+        EXPECT_FALSE(run.audio.resting());
+        run.waitUntilIdle();
+        // Quiet from the first look on: the rest comes a whole while after it.
+        EXPECT_EQ(run.audio.rest(queue, 10 * after), std::optional<Nanos>(11 * after));
+        EXPECT_EQ(run.audio.rest(queue, 11 * after - 1), std::optional<Nanos>(11 * after));
+        EXPECT_FALSE(threadsNamed("SDLAudio").empty());
+        EXPECT_EQ(run.audio.rest(queue, 11 * after), std::nullopt);
+        EXPECT_TRUE(run.audio.resting());
+        EXPECT_TRUE(run.audio.available());
+        EXPECT_TRUE(run.audio.audible());
+        EXPECT_TRUE(threadsNamed("SDLAudio").empty());
+        EXPECT_EQ(run.audio.rest(queue, 20 * after), std::nullopt);
+        run.console.playMusic("MFT120O4L8E");
+        EXPECT_FALSE(run.audio.resting());
+        EXPECT_FALSE(threadsNamed("SDLAudio").empty());
+        run.waitUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    // The device opened anew writes its file anew: the second tune, whole.
+    const std::vector<HeardTone> heard = hearTones(disk.samples(), rate, 0.15);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_NEAR(heard[0].hertz, 1319, 13.19);
+    EXPECT_NEAR(static_cast<double>(heard[0].end - heard[0].start), ticksToSamples(130, rate), rate / 1000.0);
+}
+
 TEST(SilentAudio, WithoutADeviceTheMusicStillTakesItsTime) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     ::testing::internal::CaptureStderr();

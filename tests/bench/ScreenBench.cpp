@@ -73,18 +73,42 @@ void BM_FloodFillWholeScreenOtherBorder(benchmark::State& state) {
 }
 BENCHMARK(BM_FloodFillWholeScreenOtherBorder);
 
-// A fill of a ragged area: a comb of vertical teeth, so that every row splits into many runs.
-void BM_FloodFillComb(benchmark::State& state) {
-    ScreenModel s = screenIn(ScreenMode::Graphics640x480);
-    for (int x = 4; x < 640; x += 4) s.drawLine(x, x % 8 ? 0 : 8, x, x % 8 ? 471 : 479, 7);
+// Fills from (1, 240) against the border colour 7, in colours 1 and 2 in turn so that every
+// run fills the same area anew; the counter is its time over a whole-screen fillBox's.
+void timeRaggedFill(benchmark::State& state, ScreenModel& s) {
     int colour = 1;
+    double spent = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         s.floodFill(1, 240, colour, 7);
+        spent += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
         colour = 3 - colour;
         benchmark::DoNotOptimize(s.pixels().data());
     }
+    state.counters["ratioToFillBox"] = spent / static_cast<double>(state.iterations()) / fillBoxNanos(s);
+}
+
+// A fill of a ragged area: a comb of vertical teeth, so that every row splits into many runs.
+void drawComb(ScreenModel& s) {
+    for (int x = 4; x < 640; x += 4) s.drawLine(x, x % 8 ? 0 : 8, x, x % 8 ? 471 : 479, 7);
+}
+
+void BM_FloodFillComb(benchmark::State& state) {
+    ScreenModel s = screenIn(ScreenMode::Graphics640x480);
+    drawComb(s);
+    timeRaggedFill(state, s);
 }
 BENCHMARK(BM_FloodFillComb);
+
+// The comb with a dot of the border colour in the middle of one tooth in each row: the same
+// runs but for one, and no two rows alike.
+void BM_FloodFillSpeckledComb(benchmark::State& state) {
+    ScreenModel s = screenIn(ScreenMode::Graphics640x480);
+    drawComb(s);
+    for (int y = 0; y < 480; ++y) s.plot(4 * (y % 159) + 6, y, 7);
+    timeRaggedFill(state, s);
+}
+BENCHMARK(BM_FloodFillSpeckledComb);
 
 // The play screen's background and its panels with their shadows, every turn.
 void BM_PlayScreenBoxes(benchmark::State& state) {

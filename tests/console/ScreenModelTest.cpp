@@ -455,6 +455,57 @@ TEST(ScreenFill, MatchesFourConnectedReachOnAMaze) {
     }
 }
 
+// Pictures of upright strokes and boxes, whose rows repeat: the fill reaches a repeated run
+// in every row alike, through gaps that open for a few rows, from a seed in any row of a
+// stretch of alike rows, and leaves alone the parts of those rows that it does not reach.
+TEST(ScreenFill, MatchesFourConnectedReachOnRepeatedRows) {
+    const auto comb = [](ScreenModel& s) {
+        for (int x = 4; x < 320; x += 4) s.drawLine(x, x % 8 ? 0 : 8, x, x % 8 ? 191 : 199, 1);
+    };
+    const auto leakyBox = [](ScreenModel& s) {
+        s.drawBox(40, 20, 120, 180, 1);
+        s.drawLine(120, 90, 120, 93, 0);  // a gap of four rows in the right side
+        s.drawBox(200, 50, 260, 150, 1);  // a box beside it, in the same rows
+    };
+    const auto nestedBoxes = [](ScreenModel& s) {
+        s.drawBox(10, 10, 300, 190, 1);
+        s.drawBox(100, 60, 200, 140, 1);
+        s.fillBox(120, 70, 130, 130, 2);  // the paint's own colour inside, in some rows only
+        s.drawLine(150, 61, 150, 139, 3);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(ScreenModel&)> draw;
+        int x, y, paint;
+    };
+    const Case cases[] = {
+        {"comb, marked", comb, 1, 100, 2},
+        {"comb, paint closes", comb, 1, 100, 1},
+        {"comb from its last row", comb, 318, 199, 2},
+        {"comb from its first row", comb, 6, 0, 3},
+        {"leaky box", leakyBox, 60, 30, 2},
+        {"leaky box, paint closes", leakyBox, 60, 170, 1},
+        {"inside the box beside it", leakyBox, 230, 100, 3},
+        {"inner box", nestedBoxes, 110, 100, 2},
+        {"between the boxes", nestedBoxes, 50, 100, 1},
+        {"outside both", nestedBoxes, 5, 100, 3},
+    };
+    for (const Case& c : cases) {
+        ScreenModel s = screenIn(ScreenMode::Graphics320x200);
+        c.draw(s);
+        const int border = 1;
+        const Points expected = referenceFill(s, c.x, c.y, border);
+        ASSERT_FALSE(expected.empty()) << c.name;
+        ScreenModel filled = s;
+        filled.floodFill(c.x, c.y, c.paint, border);
+        for (int y = 0; y < s.height(); ++y)
+            for (int x = 0; x < s.width(); ++x) {
+                const int want = expected.count({x, y}) ? c.paint : s.pixel(x, y);
+                ASSERT_EQ(filled.pixel(x, y), want) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
 // --- Circles and arcs --------------------------------------------------------------------------
 
 Points symmetric(int x, int y, std::initializer_list<Point> octant) {

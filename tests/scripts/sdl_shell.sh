@@ -51,7 +51,8 @@ shell_pid() { pgrep -P "$game_pid" | head -1; }
 
 # --- SHELL naming nothing: /bin/sh in the window. ------------------------------------------
 part_session() {
-  play_to_command_line env SHELL=/nonexistent PS1='$ ' "$game"
+  : >"$work/compose"
+  play_to_command_line env SHELL=/nonexistent PS1='$ ' XCOMPOSEFILE="$work/compose" "$game"
   type_line shell
   banner='\*\*\*\*\*\*\* Napis EXIT pro navrat do hry Kral Zaldor \*\*\*\*\*\*'
   screen_shows "the banner and below it the prompt" "\\A$banner\\n\\\$ *\$"
@@ -63,6 +64,11 @@ part_session() {
   [[ "$terminal" == pts/* ]] && [ "$terminal" != "$(ps -o tty= -p $$ | tr -d ' ')" ] ||
     fail "the interpreter does not have a terminal of its own: ${terminal:-none}"
   echo "ok: SHELL=/nonexistent runs /bin/sh on $terminal"
+  # The window's start changes the compose table's name only while SDL's video starts.
+  composed=$(tr '\0' '\n' </proc/"$sh"/environ | sed -n 's/^XCOMPOSEFILE=//p')
+  [ "$composed" = "$work/compose" ] ||
+    fail "the interpreter is given XCOMPOSEFILE=$composed, not the game's own $work/compose"
+  echo "ok: the interpreter has the game's own XCOMPOSEFILE"
 
   before=$(cpu_ms "$game_pid")
   sleep 5

@@ -12,11 +12,21 @@ tenth of a second, so the presses fall at random phases of the display's frames;
 each, it waits until the region has stayed still for a moment. Prints one line of
 milliseconds per press and a summary line "median M p90 P max X"; fails when a press
 shows nothing within the timeout.
+
+  window_timing.py start TITLE WIDTHxHEIGHT COMMAND...
+
+Starts COMMAND and times, from just before it starts, the mapping of its top-level window
+titled TITLE and the first grab of that window (through X shared memory, as fast as the
+server answers) that shows anything but black; the window is expected at WIDTHxHEIGHT.
+Prints "mapped M first F" in milliseconds, then ends the program (SIGTERM) and waits for it.
 """
 
 import ctypes
 import ctypes.util
 import random
+import select
+import signal
+import subprocess
 import statistics
 import sys
 import time
@@ -192,9 +202,69 @@ def latency(argv):
     return 0
 
 
+def start(argv):
+    import numpy
+    from Xlib import X, display
+
+    title, size, command = argv[0], tuple(int(v) for v in argv[1].split("x")), argv[2:]
+    timeout = 30.0
+    watcher = display.Display()
+    root = watcher.screen().root
+    root.change_attributes(event_mask=X.SubstructureNotifyMask)
+    watcher.sync()
+    dpy = x11.XOpenDisplay(None)
+    if not dpy or not xext.XShmQueryExtension(dpy):
+        raise SystemExit("the X server has no shared-memory extension")
+
+    started = time.monotonic()
+    program = subprocess.Popen(command)
+    try:
+        window = None
+        while window is None:
+            left = started + timeout - time.monotonic()
+            if left <= 0 or program.poll() is not None:
+                raise SystemExit("no window mapped")
+            if not watcher.pending_events():
+                select.select([watcher.fileno()], [], [], left)
+                continue
+            ev = watcher.next_event()
+            if ev.type == X.MapNotify:
+                try:
+                    if ev.window.get_wm_name() == title:
+                        window = ev.window
+                except Exception:  # a window that went away meanwhile
+                    pass
+        mapped = time.monotonic()
+        geometry = window.get_geometry()
+        if (geometry.width, geometry.height) != size:
+            raise SystemExit(f"the window is {geometry.width}x{geometry.height}, not {size[0]}x{size[1]}")
+        grabber = Grabber(dpy, window.id, 0, 0, size[0], size[1])
+        pixels = numpy.ctypeslib.as_array((ctypes.c_uint32 * (grabber.size // 4)).from_address(
+            grabber.segments[0].shmaddr))
+        while True:
+            grabber.grab(0)
+            if numpy.any(pixels & 0xFFFFFF):
+                first = time.monotonic()
+                break
+            if time.monotonic() - started > timeout:
+                raise SystemExit("the window stays black")
+        print(f"mapped {(mapped - started) * 1000:.1f} first {(first - started) * 1000:.1f}")
+        return 0
+    finally:
+        if program.poll() is None:
+            program.send_signal(signal.SIGTERM)
+        try:
+            program.wait(10)
+        except subprocess.TimeoutExpired:
+            program.kill()
+            program.wait()
+
+
 def main(argv):
     if len(argv) >= 6 and argv[1] == "latency":
         return latency(argv[2:])
+    if len(argv) >= 5 and argv[1] == "start":
+        return start(argv[2:])
     raise SystemExit(__doc__)
 
 

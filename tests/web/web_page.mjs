@@ -325,6 +325,13 @@ async function open(browser, width = 1024, height = 768, clock = null, address =
       static now() { return fixed; }
     };
   }, ...clock);
+  // When the page makes its audio context (which takes the browser tens of milliseconds).
+  await page.evaluateOnNewDocument(() => {
+    const Real = window.AudioContext;
+    if (Real) window.AudioContext = class extends Real {
+      constructor(...a) { if (window.audioContextMadeAt === undefined) window.audioContextMadeAt = performance.now(); super(...a); }
+    };
+  });
   page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
   page.on("console", (m) => { if (m.type() === "error") console.log(`page console: ${m.text()}`); });
   await page.setViewport({ width, height });
@@ -419,6 +426,9 @@ async function wholeGame(browser) {
   const firstMs = await first.jsonValue();
   console.log(`load to first picture: ${firstMs.toFixed(0)} ms`);
   check(firstMs < 2000, "the first picture comes within 2 s of the load (1 s wanted)");
+  const madeAt = await (await page.waitForFunction(() => window.audioContextMadeAt, { timeout: 10000 })).jsonValue();
+  check(madeAt > firstMs, `the audio context is made after the first picture, for the first tune ` +
+    `(at ${madeAt.toFixed(0)} ms, the picture at ${firstMs.toFixed(0)} ms)`);
 
   // The picture fills the largest 4:3 rectangle of the page, crisply.
   const frame = await page.evaluate(() => {
@@ -458,6 +468,18 @@ async function wholeGame(browser) {
     return { display: s.display, left: s.left, top: s.top };
   });
   check(cursor.display === "block", `the line editor's cursor shows (${JSON.stringify(cursor)})`);
+  // It blinks by changes of its visibility, with no animation that would keep the browser
+  // drawing at the display's rate.
+  const blink = await page.evaluate(async () => {
+    const seen = new Set();
+    for (let i = 0; i < 12; i++) {
+      seen.add(getComputedStyle(Module.page.cursor).visibility);
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    return { seen: [...seen].sort(), animation: getComputedStyle(Module.page.cursor).animationName };
+  });
+  check(blink.seen.join() === "hidden,visible" && blink.animation === "none",
+    `the cursor blinks without an animation (${JSON.stringify(blink)})`);
 
   const started = Date.now();
   await playKeys(page, run, "whole game", 2);

@@ -33,16 +33,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The page from a plain static server on a free port, as any web host would serve it.
-python3 -u -m http.server 0 --bind 127.0.0.1 --directory "$web" >"$work/server.log" 2>&1 &
-server_pid=$!
-port=
-for _ in $(seq 100); do
-  port=$(sed -n 's/^Serving HTTP on .* port \([0-9]*\).*/\1/p' "$work/server.log")
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the web server did not start: $(cat "$work/server.log")"
+. "$source/tests/web/serve.bash"
+serve_static "$web"
 echo "the page is served on http://127.0.0.1:$port/"
 
 ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
