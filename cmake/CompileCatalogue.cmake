@@ -12,6 +12,7 @@ execute_process(COMMAND ${MSGFMT} --check --statistics -o ${MO} ${PO}
                 RESULT_VARIABLE status ERROR_VARIABLE statistics)
 string(STRIP "${statistics}" statistics)
 if(NOT status EQUAL 0)
+  file(REMOVE ${MO})
   message(FATAL_ERROR "${name}: msgfmt --check failed:\n${statistics}")
 endif()
 if(statistics MATCHES "fuzzy|untranslated")

@@ -10,11 +10,11 @@ namespace zaldor {
 const std::array<const char*, 4> directionWords = {N_("S    Sever"), N_("J    Jih"), N_("V    Vychod"), N_("Z    Zapad")};
 
 const std::array<CommandWord, 13> verbWords = {{
-    {N_("Pro"), N_("Prozkoumej")}, {N_("Vez"), N_("Vezmi")},  {N_("Kup"), N_("Kup")},
-    {N_("Zab"), N_("Zabij")},      {N_("Pou"), N_("Pouzij")}, {N_("Rek"), N_("Rekni")},
-    {N_("Dej"), N_("Dej, podej")}, {N_("Sko"), N_("Skoc (na, o, pres)")},
-    {N_("Vys"), N_("Vyskoc (na)")}, {N_("Hod"), N_("Hod")},   {N_("Pre"), N_("Precti")},
-    {N_("Ote"), N_("Otevri")},     {N_("Ude"), N_("Udelej, vyrob")},
+    {N_("Pro"), NC_("meaning", "Prozkoumej")}, {N_("Vez"), NC_("meaning", "Vezmi")},  {N_("Kup"), NC_("meaning", "Kup")},
+    {N_("Zab"), NC_("meaning", "Zabij")},      {N_("Pou"), NC_("meaning", "Pouzij")}, {N_("Rek"), NC_("meaning", "Rekni")},
+    {N_("Dej"), NC_("meaning", "Dej, podej")}, {N_("Sko"), NC_("meaning", "Skoc (na, o, pres)")},
+    {N_("Vys"), NC_("meaning", "Vyskoc (na)")}, {N_("Hod"), NC_("meaning", "Hod")},   {N_("Pre"), NC_("meaning", "Precti")},
+    {N_("Ote"), NC_("meaning", "Otevri")},     {N_("Ude"), NC_("meaning", "Udelej, vyrob")},
 }};
 
 void printCommandWord(Console& console, int row, int column, const CommandWord& word) {
@@ -22,7 +22,7 @@ void printCommandWord(Console& console, int row, int column, const CommandWord& 
     printAt(console, row, column, abbreviation, false);
     // A word of six letters or more still keeps a space before its meaning.
     console.printSpaces(std::max(1, 6 - static_cast<int>(abbreviation.size())));
-    console.printText(tr(console, word.meaning), true);
+    console.printText(tr(console, meaningContext, word.meaning), true);
 }
 
 void showMessage(Console& console, const GameState& state) {

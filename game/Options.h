@@ -26,6 +26,7 @@ struct Options {
     WindowScale scale = WindowScale::Fit;
     bool mute = false;       // no sound device is opened
     bool skipTitle = false;  // straight to the main menu
+    std::string language = "cs";  // the code of the language the game plays in
     bool operator==(const Options&) const = default;
 };
 

@@ -54,8 +54,8 @@ namespace {
 // The page lists the game's command words, then the global commands. Every meaning
 // starts at column 13: the directions stand at column 8, the verbs at column 7.
 constexpr CommandWord globalWords[] = {
-    {N_("Help"), N_("Rejstrik prikazu")},
-    {N_("End"), N_("Konec hry")},
+    {N_("Help"), NC_("meaning", "Rejstrik prikazu")},
+    {N_("End"), NC_("meaning", "Konec hry")},
 };
 constexpr const char* shellWords = N_("Shell Skok do DOSu");
 

@@ -11,9 +11,10 @@ cd "$here"
 
 template() {
   local out=$1
-  # Sorted relative names, so that the template's references do not depend on the checkout.
+  # Sorted relative names without line numbers: the references do not depend on the checkout,
+  # and an edit elsewhere in a file leaves the template as it is.
   find console engine game platforms apps -name '*.cpp' -o -name '*.h' | LC_ALL=C sort |
-    xgettext --files-from=- --output="$out" --language=C++ --from-code=ASCII \
+    xgettext --files-from=- --output="$out" --language=C++ --from-code=ASCII --add-location=file \
       --package-name="Kral Zaldor" --msgid-bugs-address="po/README.md" --add-comments=TRANSLATORS: \
       --keyword=N_ --keyword=NC_:1c,2 \
       '--keyword=CMD_:1,"A command: the whole lower-cased line the player types. Alternatives that a check accepts alike are split by |."' \

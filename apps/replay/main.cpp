@@ -15,6 +15,7 @@
 
 #include "apps/replay/Replay.h"
 #include "console/StandardOutput.h"
+#include "engine/Languages.h"
 #include "game/Program.h"
 
 namespace {
@@ -24,9 +25,10 @@ using zaldor::ReplayOptions;
 void usage() {
     std::fputs(
         "usage: zaldor-replay [--text] [--text-each] [--colours] [--png FILE] [--png-each DIR]\n"
-        "                     [--sound FILE] [--skip-title] SCRIPT\n"
+        "                     [--sound FILE] [--skip-title] [--language CODE] SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
         "'-' reads it from standard input. A key after a wait is pressed when its time comes.\n"
+        "--language CODE plays in that language (cs, Czech, by default), as zaldor does.\n"
         "A script holds at most 16 MiB, a line 8 MiB, and waits of 1000000 seconds in all.\n"
         "Status: the program's own (70 for an error of its own), 3 when the keys run out while\n"
         "it waits, 4 when it neither waits nor ends, 2 for a bad script or unwritable output.\n",
@@ -45,6 +47,7 @@ constexpr std::pair<std::string_view, OptionField> optionTable[] = {
     {"--png-each", &ReplayOptions::pngEach},
     {"--sound", &ReplayOptions::sound},
     {"--skip-title", &ReplayOptions::skipTitle},
+    {"--language", &ReplayOptions::language},
 };
 
 struct Request {
@@ -88,6 +91,11 @@ std::optional<int> readArguments(int argc, char** argv, Request& request) {
     }
     if (request.scriptPath.empty()) {
         usage();
+        return 2;
+    }
+    if (zaldor::findLanguage(request.options.language) == nullptr) {
+        say("no language " + zaldor::printable(request.options.language, 60) + " for --language; there are " +
+            zaldor::languageList());
         return 2;
     }
     return std::nullopt;

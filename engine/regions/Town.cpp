@@ -160,6 +160,7 @@ std::vector<Room> townRooms() {
                        {set(&G::hasMatches, 0),
                         death(N_("Ul vzplanul a s nim i sucha trava. Vcely zpanikarily. Po kratkem"),
                               N_("boji s vcelami a ohnem jsi utrpel celkem lehka zraneni (asi 300"),
+                              // xgettext:no-c-format
                               N_("bodnuti a 98% spalene kuze), na ktera jsi brzy zemrel."))}),
                 }),
             Variant('B', when(&G::honeyTaken, 1))
