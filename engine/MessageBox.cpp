@@ -7,14 +7,26 @@
 
 namespace zaldor {
 
-const std::array<const char*, 4> directionWords = {N_("S    Sever"), N_("J    Jih"), N_("V    Vychod"), N_("Z    Zapad")};
+// TRANSLATORS: a direction's letter is the one its command types.
+const std::array<const char*, 4> directionWords = {N_("S    Sever"), N_("J    Jih"), N_("V    Vychod"),
+                                                   N_("Z    Zapad")};
 
+// TRANSLATORS: a verb as the player types it (at most five letters keep the column), then
+// what follows it or its other word, in the context "meaning".
 const std::array<CommandWord, 13> verbWords = {{
-    {N_("Pro"), NC_("meaning", "Prozkoumej")}, {N_("Vez"), NC_("meaning", "Vezmi")},  {N_("Kup"), NC_("meaning", "Kup")},
-    {N_("Zab"), NC_("meaning", "Zabij")},      {N_("Pou"), NC_("meaning", "Pouzij")}, {N_("Rek"), NC_("meaning", "Rekni")},
-    {N_("Dej"), NC_("meaning", "Dej, podej")}, {N_("Sko"), NC_("meaning", "Skoc (na, o, pres)")},
-    {N_("Vys"), NC_("meaning", "Vyskoc (na)")}, {N_("Hod"), NC_("meaning", "Hod")},   {N_("Pre"), NC_("meaning", "Precti")},
-    {N_("Ote"), NC_("meaning", "Otevri")},     {N_("Ude"), NC_("meaning", "Udelej, vyrob")},
+    {N_("Pro"), NC_("meaning", "Prozkoumej")},
+    {N_("Vez"), NC_("meaning", "Vezmi")},
+    {N_("Kup"), NC_("meaning", "Kup")},
+    {N_("Zab"), NC_("meaning", "Zabij")},
+    {N_("Pou"), NC_("meaning", "Pouzij")},
+    {N_("Rek"), NC_("meaning", "Rekni")},
+    {N_("Dej"), NC_("meaning", "Dej, podej")},
+    {N_("Sko"), NC_("meaning", "Skoc (na, o, pres)")},
+    {N_("Vys"), NC_("meaning", "Vyskoc (na)")},
+    {N_("Hod"), NC_("meaning", "Hod")},
+    {N_("Pre"), NC_("meaning", "Precti")},
+    {N_("Ote"), NC_("meaning", "Otevri")},
+    {N_("Ude"), NC_("meaning", "Udelej, vyrob")},
 }};
 
 void printCommandWord(Console& console, int row, int column, const CommandWord& word) {

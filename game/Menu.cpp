@@ -53,7 +53,8 @@ void printItem(Console& console, const MenuItem& item, bool highlighted) {
     console.setColour(highlighted ? 6 : 12);
     printAt(console, item.row, 24, tr(console, hotLetterContext, item.hotLetter));
     console.setColour(highlighted ? 3 : 15);
-    printAt(console, item.row, 25, std::string(tr(console, item.rest)) + (highlighted ? highlightMarker : plainMarker));
+    const std::string rest(tr(console, item.rest));
+    printAt(console, item.row, 25, rest + (highlighted ? highlightMarker : plainMarker));
 }
 
 // The white background, the black box over its grey shadow, and the title.
