@@ -70,7 +70,9 @@ void examine(Console& console, GameState& state, const Examination& item) {
     if (item.withClock) {
         // TRANSLATORS: %s is the time of day, eight characters (12:34:56).
         std::string line(tr(console, N_("prave a na pul dne presne %s hodin.Jeste, ze maji digitalni")));
-        line.replace(line.find("%s"), 2, console.clockText());
+        // msgfmt --check keeps every catalogue's %s; a line without one is shown as it is.
+        if (const std::size_t at = line.find("%s"); at != std::string::npos)
+            line.replace(at, 2, console.clockText());
         state.messageText[1] = line;
     }
     showMessage(console, state);
