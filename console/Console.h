@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/Catalogue.h"
 #include "console/KeyQueue.h"
 #include "console/LineEditor.h"
 #include "console/Music.h"
@@ -78,6 +79,11 @@ public:
     void delayUntil(Nanos time);
     Nanos now() { return platform_.now(); }
 
+    // --- The language: the catalogue the game's texts are shown from, none for the
+    // texts as written (Czech). The catalogue must outlive the console.
+    void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
+    const Catalogue* catalogue() const { return catalogue_; }
+
     // --- For the platforms, tests and tools.
     const ScreenModel& screen() const { return screen_; }
     ScreenModel& screen() { return screen_; }
@@ -106,6 +112,7 @@ private:
     // The screen's generation when the last poll found the queue empty, unless another
     // wait came since: a poll that finds it unchanged is an idle poll.
     std::optional<std::uint64_t> polledAt_;
+    const Catalogue* catalogue_ = nullptr;
 };
 
 }  // namespace zaldor

@@ -1,6 +1,7 @@
 #include "engine/EndScreens.h"
 
 #include "engine/Page.h"
+#include "engine/Texts.h"
 
 namespace zaldor {
 
@@ -13,26 +14,26 @@ struct Placed {
 };
 
 constexpr Placed epitaph[] = {
-    {1, 10, "Takto neslavne skoncilo tve putovani za tvou milou, ktera"},
-    {2, 8, "ma bohuzel  smulu. Nemela si najit takoveho neschopneho muze."},
-    {8, 30, "1301 *"},
-    {8, 40, "+ pred chvili"},
-    {11, 33, "Zarmouceni"},
-    {12, 25, "vesnicane mistnimu hrdinovi,"},
-    {13, 26, "ktery vydobival sve prava"},
-    {14, 24, "a bohuzel se mu to nepodarilo"},
-    {15, 27, "a musel zahadnou smrti"},
-    {16, 35, "ZEMRIT"},
-    {18, 25, "**************************"},
+    {1, 10, N_("Takto neslavne skoncilo tve putovani za tvou milou, ktera")},
+    {2, 8, N_("ma bohuzel  smulu. Nemela si najit takoveho neschopneho muze.")},
+    {8, 30, N_("1301 *")},
+    {8, 40, N_("+ pred chvili")},
+    {11, 33, N_("Zarmouceni")},
+    {12, 25, N_("vesnicane mistnimu hrdinovi,")},
+    {13, 26, N_("ktery vydobival sve prava")},
+    {14, 24, N_("a bohuzel se mu to nepodarilo")},
+    {15, 27, N_("a musel zahadnou smrti")},
+    {16, 35, N_("ZEMRIT")},
+    {18, 25, N_("**************************")},
 };
 
 // Invented contact lines: no such person, street, town or number exists.
 constexpr const char* contactLines[] = {
-    "Adresa:   Vaclav Vymysleny",
-    "Nikdejsi 0",
-    "Zapadakov nad Nicim",
-    "000 00",
-    "tel. 000 000 000",
+    N_("Adresa:   Vaclav Vymysleny"),
+    N_("Nikdejsi 0"),
+    N_("Zapadakov nad Nicim"),
+    N_("000 00"),
+    N_("tel. 000 000 000"),
 };
 
 }  // namespace
@@ -56,7 +57,7 @@ void showDeathScreen(Console& console) {
     console.drawTurtle("r10d15r20d10l20d30l10u30l20u10r20u15");
     console.setPixel(140, 290);
     console.drawTurtle("e10r10");
-    for (const Placed& text : epitaph) printAt(console, text.row, text.column, text.text);
+    for (const Placed& text : epitaph) printAt(console, text.row, text.column, tr(console, text.text));
     console.waitKey();
 }
 
@@ -65,18 +66,18 @@ void showVictoryScreen(Console& console) {
     drawPage(console, {{90, 10, 490, 290}});
 
     console.setColour(15);
-    printAt(console, 2, 14, "GRATULUJI, prave jsi dojel 1.level teto textovky");
-    printAt(console, 3, 15, "Pokud chces dalsi levely pis na nize uvedenou");
-    printAt(console, 4, 14, "adresu, stejne jako i pripominky k teto textovce");
+    printAt(console, 2, 14, tr(console, "GRATULUJI, prave jsi dojel 1.level teto textovky"));
+    printAt(console, 3, 15, tr(console, "Pokud chces dalsi levely pis na nize uvedenou"));
+    printAt(console, 4, 14, tr(console, "adresu, stejne jako i pripominky k teto textovce"));
     console.setColour(9);
-    printAt(console, 6, 28, "KOD DO LEVEL 2:");
+    printAt(console, 6, 28, tr(console, "KOD DO LEVEL 2:"));
     console.setColour(12);
     printAt(console, 8, 31, levelCode());
     console.setColour(15);
-    printAt(console, 13, 16, contactLines[0]);
-    for (int line = 1; line < 5; ++line) printAt(console, 13 + line, 26, contactLines[line]);
-    printAt(console, 19, 15, "Dekuji, ze jste vydrzeli hrat tuto asi jinak");
-    printAt(console, 20, 15, "bidnou hru.");
+    printAt(console, 13, 16, tr(console, contactLines[0]));
+    for (int line = 1; line < 5; ++line) printAt(console, 13 + line, 26, tr(console, contactLines[line]));
+    printAt(console, 19, 15, tr(console, "Dekuji, ze jste vydrzeli hrat tuto asi jinak"));
+    printAt(console, 20, 15, tr(console, "bidnou hru."));
     console.waitKey();
 }
 

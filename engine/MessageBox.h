@@ -14,8 +14,9 @@ namespace zaldor {
 // meaning.
 struct CommandWord {
     const char* abbreviation;
-    const char* meaning;
+    const char* meaning;  // in the catalogues' context meaningContext
 };
+inline constexpr const char* meaningContext = "meaning";
 extern const std::array<const char*, 4> directionWords;
 extern const std::array<CommandWord, 13> verbWords;
 

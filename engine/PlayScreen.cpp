@@ -1,6 +1,7 @@
 #include "engine/PlayScreen.h"
 
 #include "engine/Page.h"
+#include "engine/Texts.h"
 
 namespace zaldor {
 
@@ -15,10 +16,10 @@ struct Arrow {
 
 // The order in which the open directions are lit: west, east, north, south.
 constexpr Arrow arrows[] = {
-    {&GameState::exitWest, "zapad", 17, 40, 380, 235},
-    {&GameState::exitEast, "vychod", 17, 63, 470, 235},
-    {&GameState::exitNorth, "sever", 14, 51, 425, 210},
-    {&GameState::exitSouth, "jih", 21, 53, 425, 260},
+    {&GameState::exitWest, N_("zapad"), 17, 40, 380, 235},
+    {&GameState::exitEast, N_("vychod"), 17, 63, 470, 235},
+    {&GameState::exitNorth, N_("sever"), 14, 51, 425, 210},
+    {&GameState::exitSouth, N_("jih"), 21, 53, 425, 260},
 };
 
 // The open exits in words, in the order of the compass: north, east, south, west.
@@ -64,17 +65,18 @@ void runPlayScreen(Console& console, GameState& state) {
 
     for (int line = 0; line < 6; ++line)
         printAt(console, 2 + line, 3, state.roomText[line], true);
-    printAt(console, 12, 8, "Mas u sebe:", false);
+    printAt(console, 12, 8, tr(console, "Mas u sebe:"), false);
     for (int line = 0; line < 10; ++line)
         printAt(console, 14 + line, 6, state.inventorySlots[line], true);
 
     console.setColour(15);
-    for (const Arrow& arrow : arrows) printAt(console, arrow.row, arrow.column, arrow.word, false);
+    for (const Arrow& arrow : arrows)
+        printAt(console, arrow.row, arrow.column, tr(console, arrow.word), false);
     for (const Arrow& arrow : arrows) {
         const int mark = state.*arrow.mark;
         if (mark != exitOpen) continue;
         console.setColour(mark);
-        printAt(console, arrow.row, arrow.column, arrow.word, false);
+        printAt(console, arrow.row, arrow.column, tr(console, arrow.word), false);
         console.floodFill(arrow.fillX, arrow.fillY, exitOpen, exitOpen);
     }
 
@@ -89,7 +91,7 @@ void runPlayScreen(Console& console, GameState& state) {
 
     console.setColour(15);
     console.locate(9, 3);
-    state.command = lowerCaseCommand(console.readLine(commandPrompt));
+    state.command = lowerCaseCommand(console.readLine(tr(console, commandPrompt)));
 }
 
 }  // namespace zaldor

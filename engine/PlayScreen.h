@@ -8,7 +8,7 @@
 namespace zaldor {
 
 // The prompt of the command line (readLine adds "? ").
-inline constexpr const char* commandPrompt = "Co udelas ted ";
+inline constexpr const char* commandPrompt = N_("Co udelas ted ");
 
 // Draws the screen, reads one line into `command` and lower-cases it (A to Z only).
 void runPlayScreen(Console& console, GameState& state);

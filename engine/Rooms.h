@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/Catalogue.h"
 #include "engine/GameState.h"
 
 namespace zaldor {

@@ -4,6 +4,7 @@
 
 #include "engine/EndScreens.h"
 #include "engine/GlobalCommands.h"
+#include "engine/Languages.h"
 #include "engine/MessageBox.h"
 #include "engine/PlayScreen.h"
 
@@ -89,7 +90,7 @@ void enterVariant(const Variant& variant, GameState& state) {
 }
 
 void runRooms(Console& console, GameState& state, RoomId start) {
-    runRooms(console, state, start, world());
+    runRooms(console, state, start, world(console.catalogue()));
 }
 
 void runRooms(Console& console, GameState& state, RoomId start, const World& rooms) {

@@ -7,6 +7,7 @@
 
 #include "engine/GlobalCommands.h"
 #include "engine/Page.h"
+#include "engine/Texts.h"
 #include "engine/Runner.h"
 #include "game/Pages.h"
 
@@ -24,14 +25,27 @@ struct MenuItem {
 };
 
 constexpr MenuItem menuItems[] = {
-    {menuStoryRow, "U", "VOD DO DEJE             ", Choice::Story},
-    {menuNewGameRow, "S", "TART HRY                ", Choice::NewGame},
-    {menuInfoRow, "P", "RIKAZY A INFORMACE      ", Choice::Info},
-    {menuQuitRow, "K", "ONEC HRY                ", Choice::Quit},
+    // TRANSLATORS: each item is its hot letter (the key that chooses it, in the context
+    // "menu hot letter") and the rest of its word and line, exactly 24 characters; the
+    // four hot letters differ.
+    {menuStoryRow, NC_("menu hot letter", "U"), N_("VOD DO DEJE             "), Choice::Story},
+    {menuNewGameRow, NC_("menu hot letter", "S"), N_("TART HRY                "), Choice::NewGame},
+    {menuInfoRow, NC_("menu hot letter", "P"), N_("RIKAZY A INFORMACE      "), Choice::Info},
+    {menuQuitRow, NC_("menu hot letter", "K"), N_("ONEC HRY                "), Choice::Quit},
 };
 
 constexpr char plainMarker = '\xB3';        // code 179, a light vertical line
 constexpr char highlightMarker = '\xB1';    // code 177, a medium shade block
+
+constexpr const char* hotLetterContext = "menu hot letter";
+
+// A hot letter chooses its item in either case.
+bool isHotKey(const Console& console, const MenuItem& item, const std::string& key) {
+    const std::string_view letter = tr(console, hotLetterContext, item.hotLetter);
+    return key.size() == 1 && letter.size() == 1 &&
+           (key[0] == letter[0] ||
+            (letter[0] >= 'A' && letter[0] <= 'Z' && key[0] == letter[0] - 'A' + 'a'));
+}
 
 const std::string upKey("\0H", 2);
 const std::string downKey("\0P", 2);
@@ -39,9 +53,10 @@ const std::string enterKey("\r");
 
 void printItem(Console& console, const MenuItem& item, bool highlighted) {
     console.setColour(highlighted ? 6 : 12);
-    printAt(console, item.row, 24, item.hotLetter);
+    printAt(console, item.row, 24, tr(console, hotLetterContext, item.hotLetter));
     console.setColour(highlighted ? 3 : 15);
-    printAt(console, item.row, 25, std::string(item.rest) + (highlighted ? highlightMarker : plainMarker));
+    const std::string rest(tr(console, item.rest));
+    printAt(console, item.row, 25, rest + (highlighted ? highlightMarker : plainMarker));
 }
 
 // The white background, the black box over its grey shadow, and the title.
@@ -49,7 +64,7 @@ void drawMenuScreen(Console& console) {
     console.clearScreen();
     drawPage(console, {{160, 90, 410, 190}});
     console.setColour(9);
-    printAt(console, 8, 30, "HLAVNI MENU");
+    printAt(console, 8, 30, tr(console, "HLAVNI MENU"));
 }
 
 // The menu read aloud: its title, then each item as its letter and its whole name, the
@@ -97,10 +112,8 @@ Choice chooseItem(Console& console, int& menuSelection) {
                 break;
             }
             if (key == enterKey) return choiceOfRow(menuSelection);
-            if (key == "K" || key == "k") return Choice::Quit;
-            if (key == "U" || key == "u") return Choice::Story;
-            if (key == "S" || key == "s") return Choice::NewGame;
-            if (key == "P" || key == "p") return Choice::Info;
+            for (const MenuItem& item : menuItems)
+                if (isHotKey(console, item, key)) return item.choice;
         }
     }
 }

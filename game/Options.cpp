@@ -8,6 +8,7 @@
 
 #include "ZaldorVersion.h"
 #include "console/Printable.h"
+#include "engine/Languages.h"
 
 namespace zaldor {
 
@@ -38,10 +39,13 @@ struct Pick {
 
 // What an option does: answers at once (help, the version), names the front end, sets a
 // flag, or picks a value.
-using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
-                            Pick<WindowScale>>;
+// The language: one of the program's languages, named by its code.
+struct LanguageCode {};
 
-constexpr std::array<std::pair<std::string_view, Effect>, 11> optionTable{{
+using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
+                            Pick<WindowScale>, LanguageCode>;
+
+constexpr std::array<std::pair<std::string_view, Effect>, 12> optionTable{{
     {"--help", CommandAction::Help},
     {"--version", CommandAction::Version},
     {"--window", FrontEndChoice::Window},
@@ -53,6 +57,7 @@ constexpr std::array<std::pair<std::string_view, Effect>, 11> optionTable{{
     {"--scale", Pick<WindowScale>{&Options::scale, scaleChoices}},
     {"--mute", &Options::mute},
     {"--skip-title", &Options::skipTitle},
+    {"--language", LanguageCode{}},
 }};
 
 // The option that names a front end.
@@ -185,6 +190,17 @@ private:
         return std::nullopt;
     }
 
+    Answer take(const LongOption& option, LanguageCode) {
+        const std::optional<std::string_view> value = option.value ? option.value : nextValue();
+        if (!value)
+            return failure("option " + std::string(option.name) + " needs a value: " + languageList());
+        if (findLanguage(*value) == nullptr)
+            return failure("no language " + quoted(*value) + " for " + std::string(option.name) +
+                           "; there are " + languageList());
+        line_.options.language = std::string(*value);
+        return std::nullopt;
+    }
+
     // The next argument, taken as a value unless it looks like an option.
     std::optional<std::string_view> nextValue() {
         if (next_ >= arguments_.size() || arguments_[next_].starts_with("-")) return std::nullopt;
@@ -231,11 +247,14 @@ std::string usageText() {
            "                         picture, black around it\n"
            "  --mute                 open no sound device\n"
            "  --skip-title           start at the main menu\n"
+           "  --language=CODE        the language of the game's texts and commands, cs by\n"
+           "                         default: " + languageList() + "\n"
            "  -h, --help             show this help and end\n"
            "  --version              show the name and version and end\n"
            "\n"
            "In the game: type a command and press Enter; 'help' lists the verbs, 'konec'\n"
-           "ends the game. In the window, Alt+Enter or F11 switches to full screen and back.\n"
+           "('end' in English) ends the game. In the window, Alt+Enter or F11 switches to\n"
+           "full screen and back.\n"
            "\n"
            "Exit status: 0 when the game ends, 1 when it cannot play here, 2 for a bad\n"
            "option, 130 after Ctrl+C in the command line (or anywhere in plain text),\n"

@@ -27,6 +27,7 @@ struct Options {
     bool mute = false;       // no sound device is opened
     bool skipTitle = false;  // straight to the main menu
     bool tunes = false;      // plain text plays the tunes and the warning tone too
+    std::string language = "cs";  // the code of the language the game plays in
     bool operator==(const Options&) const = default;
 };
 

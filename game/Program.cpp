@@ -2,15 +2,21 @@
 
 #include <exception>
 #include <new>
+#include <stdexcept>
 
 #include "console/Printable.h"
 #include "engine/GameState.h"
+#include "engine/Languages.h"
 #include "game/Menu.h"
 #include "game/Title.h"
 
 namespace zaldor {
 
 void runProgram(Console& console, const ProgramStart& start) {
+    const Language* language = findLanguage(start.language);
+    if (language == nullptr)
+        throw std::invalid_argument("no language " + start.language + ": " + languageList());
+    console.setCatalogue(language->catalogue);
     GameState state;
     if (!start.skipTitle) runTitleSequence(console);
     runMainMenu(console, state);

@@ -13,6 +13,7 @@ namespace zaldor {
 // Where the program starts.
 struct ProgramStart {
     bool skipTitle = false;  // straight to the main menu, without the title sequence
+    std::string language = "cs";  // the code of a language of engine/Languages.h
 };
 
 // Runs the program on a console; it ends only by ProgramExit (exitProgram).

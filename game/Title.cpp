@@ -7,6 +7,7 @@
 
 #include "console/Music.h"
 #include "engine/Page.h"
+#include "engine/Texts.h"
 
 namespace zaldor {
 
@@ -153,19 +154,19 @@ void runTitleCredits(Console& console) {
     console.setScreenMode(ScreenMode::Graphics320x200);
     console.clearScreen();
     console.setColour(0);
-    printAt(console, 12, 13, "PRESENTS...");
+    printAt(console, 12, 13, tr(console, "PRESENTS..."));
     console.pauseSeconds(3);
 
     console.clearScreen();
     console.setColour(0);
-    printAt(console, 5, 10, "KLASICKOU TEXTOVKU...");
+    printAt(console, 5, 10, tr(console, "KLASICKOU TEXTOVKU..."));
     console.pauseSeconds(2);
 
     console.setColour(0);
-    printAt(console, 8, 10, "K R A L   Z A L D O R ");
+    printAt(console, 8, 10, tr(console, "K R A L   Z A L D O R "));
     console.pauseSeconds(3);
 
-    printAt(console, 20, 9, "Naprogramoval a vymyslel");
+    printAt(console, 20, 9, tr(console, "Naprogramoval a vymyslel"));
     printAt(console, 22, 15, titleAuthorLine);
     console.pauseSeconds(5);
 }

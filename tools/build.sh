@@ -28,13 +28,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$here"
 
 # Playing needs the first list alone; the tests build with the second and run with the third.
-build_packages=(build-essential cmake pkg-config zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
+build_packages=(build-essential cmake pkg-config gettext zlib1g-dev libpng-dev libsdl2-dev libvterm-dev
                 libchafa-dev libtermkey-dev libx11-dev
                 console-setup-linux)
 test_build_packages=(libgtest-dev libbenchmark-dev)
 test_packages=(xvfb xdotool imagemagick python3-xlib python3-numpy x11-utils procps tmux openbox
                desktop-file-utils appstream lintian groff-base xterm kitty)
-web_packages=(emscripten cmake make g++ zlib1g-dev console-setup-linux python3)
+web_packages=(emscripten cmake make gettext g++ zlib1g-dev console-setup-linux python3)
 web_test_packages=(chromium)
 # Node.js and npm from Debian, unless a Node.js with its own npm is there already.
 command -v node >/dev/null && command -v npm >/dev/null || web_test_packages+=(nodejs npm)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the screenshots of the README again: the title's castle front, a play screen and
-# the gravestone, each the last screen of a scripted run of the replay tool.
+# the gravestone, each the last screen of a scripted run of the replay tool; and the English
+# edition's play screen and main menu in docs/screenshots/.
 # Usage: tools/screenshots.sh [BUILD_DIR]   (default build/, which must hold zaldor-replay)
 set -euo pipefail
 
@@ -16,9 +17,10 @@ mkdir -p "$docs"
 
 # Runs a script and keeps the screen on which the program waits when the script is over
 # (the replay tool's status 3).
-shot() {
+shot() {  # NAME SCRIPT [REPLAY_OPTION...]
   local name=$1 script=$2 status=0
-  printf '%s' "$script" | "$replay" --png "$docs/$name.png" - >/dev/null || status=$?
+  shift 2
+  printf '%s' "$script" | "$replay" "$@" --png "$docs/$name.png" - >/dev/null || status=$?
   if [ "$status" != 3 ]; then
     echo "$name: the run ended with status $status instead of waiting for a key" >&2
     exit 1
@@ -42,3 +44,14 @@ type s
 line ote okno
 key Enter
 '
+
+# The English edition: the play screen one step east of the cottage with the matches, and
+# the main menu.
+mkdir -p "$docs/screenshots"
+shot screenshots/english-play 'type x
+type s
+line take matches
+line e
+' --language en
+shot screenshots/english-menu 'key Enter
+' --language en

@@ -158,7 +158,7 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
                 if (entry)
                     entry(console);
                 else
-                    runProgram(console, ProgramStart{options.skipTitle});
+                    runProgram(console, ProgramStart{options.skipTitle, options.language});
             } catch (const InputExhausted&) {
                 result.waiting = true;
             } catch (const OutputError&) {

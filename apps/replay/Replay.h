@@ -104,6 +104,7 @@ struct ReplayOptions {
     std::function<void(std::string_view)> print;
     double watchdogSeconds = 10;  // real seconds without a wait or an end: status 4
     bool skipTitle = false;  // the program starts at the main menu, as with zaldor --skip-title
+    std::string language = "cs";  // the game's language, as with zaldor --language
 };
 
 struct ReplayResult {

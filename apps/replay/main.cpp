@@ -15,6 +15,7 @@
 
 #include "apps/replay/Replay.h"
 #include "console/StandardOutput.h"
+#include "engine/Languages.h"
 #include "game/Program.h"
 
 namespace {
@@ -24,9 +25,11 @@ using zaldor::ReplayOptions;
 void usage() {
     std::fputs(
         "usage: zaldor-replay [--text] [--text-each] [--lines] [--colours] [--png FILE]\n"
-        "                     [--png-each DIR] [--sound FILE] [--skip-title] SCRIPT\n"
+        "                     [--png-each DIR] [--sound FILE] [--skip-title] [--language CODE]\n"
+        "                     SCRIPT\n"
         "SCRIPT is a file of lines 'type TEXT', 'line TEXT', 'key NAME' and 'wait SECONDS';\n"
         "'-' reads it from standard input. A key after a wait is pressed when its time comes.\n"
+        "--language CODE plays in that language (cs, Czech, by default), as zaldor does.\n"
         "A script holds at most 16 MiB, a line 8 MiB, and waits of 1000000 seconds in all.\n"
         "--lines prints the screens as lines of text, as zaldor --plain reads them (alone:\n"
         "the final screen).\n"
@@ -48,6 +51,7 @@ constexpr std::pair<std::string_view, OptionField> optionTable[] = {
     {"--png-each", &ReplayOptions::pngEach},
     {"--sound", &ReplayOptions::sound},
     {"--skip-title", &ReplayOptions::skipTitle},
+    {"--language", &ReplayOptions::language},
 };
 
 struct Request {
@@ -91,6 +95,11 @@ std::optional<int> readArguments(int argc, char** argv, Request& request) {
     }
     if (request.scriptPath.empty()) {
         usage();
+        return 2;
+    }
+    if (zaldor::findLanguage(request.options.language) == nullptr) {
+        say("no language " + zaldor::printable(request.options.language, 60) + " for --language; there are " +
+            zaldor::languageList());
         return 2;
     }
     return std::nullopt;

@@ -1,16 +1,48 @@
 // The program's entry in the web page: the game on the page's canvas until it ends; the
-// page then says so.
+// page then says so. The page's address chooses the language (?lang=en), which the page
+// hands over as the program's argument --language=en.
+
+#include <string_view>
+#include <vector>
 
 #include "console/Console.h"
-#include "platforms/web/Browser.h"
-#include "platforms/web/WebPlatform.h"
+#include "engine/Languages.h"
+#include "game/Options.h"
 #include "game/Program.h"
+#include "platforms/web/Browser.h"
+#include "platforms/web/PageWords.h"
+#include "platforms/web/WebPlatform.h"
 
-int main() {
+namespace {
+
+// The page's words in the language, and its button offering the next language.
+void dressPage(const zaldor::Language& language) {
     using namespace zaldor;
+    if (language.catalogue != nullptr)
+        for (const PageWord& word : pageWords)
+            browser::pageWord(word.id, translate(language.catalogue, word.czech));
+    const std::vector<Language>& all = languages();
+    const Language& next = all[(static_cast<std::size_t>(&language - all.data()) + 1) % all.size()];
+    browser::offerLanguage(language.code, next.code, next.name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace zaldor;
+    const CommandLine line = parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
     WebPlatform platform;
     Console console(platform);
-    const ProgramEnd end = runToEnd([&] { runProgram(console); });
+    // The page gives one argument, --language=CODE: a code there is none of is an error.
+    if (line.action == CommandAction::Error) {
+        platform.shutdown();
+        browser::ended(2, line.error);
+        return 2;
+    }
+    const Language& language = *findLanguage(line.options.language);
+    platform.setCatalogue(language.catalogue);
+    dressPage(language);
+    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{false, language.code}); });
     platform.shutdown();
     browser::ended(end.status, end.error.value_or(""));
     return end.status;

@@ -156,7 +156,7 @@ int play(int argc, char** argv) {
     }
 
     Console console(*platform);
-    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle}); });
+    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle, options.language}); });
     platform->shutdown();
     if (end.error) say(*end.error);
     return end.status;

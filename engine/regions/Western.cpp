@@ -12,19 +12,19 @@ using enum RoomId;
 
 // --- Cottage
 const Lines cottageLines = {
-    "Stojis u sveho polorozpadleho domku. Klice sis zamkl uvnitr, takze",
-    "se dovnitr nedostanes (smula, to se muze stat kazdemu). Pod",
-    "oknem je lavicka, na ktere lezi sirky.",
+    N_("Stojis u sveho polorozpadleho domku. Klice sis zamkl uvnitr, takze"),
+    N_("se dovnitr nedostanes (smula, to se muze stat kazdemu). Pod"),
+    N_("oknem je lavicka, na ktere lezi sirky."),
 };
 const MessageLines doorLocked = {
-    "No, dvere jsou zavrene, NEUMIS CIST ?!?. Klice jsou uvnitr, takze",
-    "z toho zcela logicky plyne, ze se dovnitr nedostanes.",
+    N_("No, dvere jsou zavrene, NEUMIS CIST ?!?. Klice jsou uvnitr, takze"),
+    N_("z toho zcela logicky plyne, ze se dovnitr nedostanes."),
     "",
 };
 const MessageLines windowBreaks = {
-    "S namahou jse's vyskrabal na lavicku a zkusil jsi otevrit okno.",
-    "Neslo to tak snadno, jak sis myslel. Po chvilce tlaceni okno prasklo",
-    "a ty jsi vykrvacel z prorezanych zil.",
+    N_("S namahou jse's vyskrabal na lavicku a zkusil jsi otevrit okno."),
+    N_("Neslo to tak snadno, jak sis myslel. Po chvilce tlaceni okno prasklo"),
+    N_("a ty jsi vykrvacel z prorezanych zil."),
 };
 
 Lines withLine(Lines lines, int line, std::string text) {
@@ -34,48 +34,48 @@ Lines withLine(Lines lines, int line, std::string text) {
 
 // --- Brook
 const Lines brookLines = {
-    "Dosel jsi k takovemu normalnimu mokremu potucku, plavou v nem rybky",
-    "a sviti slunicko. Hned vedle tebe roste nejake podezrele krovi,",
-    "neco se v nem totiz leskne.Za potokem je vysoka hradni zed.",
+    N_("Dosel jsi k takovemu normalnimu mokremu potucku, plavou v nem rybky"),
+    N_("a sviti slunicko. Hned vedle tebe roste nejake podezrele krovi,"),
+    N_("neco se v nem totiz leskne.Za potokem je vysoka hradni zed."),
 };
 const MessageLines brookJump = {
-    "Uspesne jsi se udrazil pekne s rozbehem a v plne rychlosti ses",
-    "naplocho rozplacl o hradni zed.",
+    N_("Uspesne jsi se udrazil pekne s rozbehem a v plne rychlosti ses"),
+    N_("naplocho rozplacl o hradni zed."),
     "",
 };
 
 // --- FencerHut
 const Lines fencerAlive = {
-    "Dosel jsi az k nejake chysi, nebo co to je. Visi na ni cedule SERM.",
-    "Sermiri jsou krvezizniva a brutalni stvoreni. Kdysi to byli normalni",
-    "lide, dokud se nepomatli v klastere, kde se vyucovalo",
-    "sermu.Jeden z nich k tobe bezi s krveziznivym pohledem a za",
-    "nim lezi nejaka bedna nebo co to je.",
+    N_("Dosel jsi az k nejake chysi, nebo co to je. Visi na ni cedule SERM."),
+    N_("Sermiri jsou krvezizniva a brutalni stvoreni. Kdysi to byli normalni"),
+    N_("lide, dokud se nepomatli v klastere, kde se vyucovalo"),
+    N_("sermu.Jeden z nich k tobe bezi s krveziznivym pohledem a za"),
+    N_("nim lezi nejaka bedna nebo co to je."),
 };
 const Lines fencerDead = {
     fencerAlive[0],
     fencerAlive[1],
     fencerAlive[2],
-    "sermu.Mrtvola jednoho tady jeste lezi. Ten, kdo ho zabil, asi",
-    "byl jeste brutalnejsi nez oni. Kdyz pujdes dal kolem mrtvoly, muzes",
-    "videt kuklu.",
+    N_("sermu.Mrtvola jednoho tady jeste lezi. Ten, kdo ho zabil, asi"),
+    N_("byl jeste brutalnejsi nez oni. Kdyz pujdes dal kolem mrtvoly, muzes"),
+    N_("videt kuklu."),
 };
 const MessageLines fencerCorpse = {
-    "Byla brutalne zabita, protoze nuz je vzadech az po konec rukojeti.",
-    "Takove vrahy bych strilel. Mrtvola vypada jako nejaky sermir.",
+    N_("Byla brutalne zabita, protoze nuz je vzadech az po konec rukojeti."),
+    N_("Takove vrahy bych strilel. Mrtvola vypada jako nejaky sermir."),
     "",
 };
 
 // --- Fort
 const Lines fortLines = {
-    "Stojis pred velkou kamennou tvrzi. Na jejich pevnych dverich visi neja-",
-    "ky popsany papir.",
+    N_("Stojis pred velkou kamennou tvrzi. Na jejich pevnych dverich visi neja-"),
+    N_("ky popsany papir."),
 };
-const char* const fortNote = "Na papiru byl tento vzkaz:'Rekni co chces a zmiz!'";
-const char* const fortDoor = "To asi nepujde, protoze jsou zamcene na desatero zapadu.";
+const char* const fortNote = N_("Na papiru byl tento vzkaz:'Rekni co chces a zmiz!'");
+const char* const fortDoor = N_("To asi nepujde, protoze jsou zamcene na desatero zapadu.");
 
 // --- TreeMeadow
-const char* const meadowLine1 = "Prisel jsi na dlouhou, sirokou (a taky bystrozrakou) louku. Uprostred";
+const char* const meadowLine1 = N_("Prisel jsi na dlouhou, sirokou (a taky bystrozrakou) louku. Uprostred");
 
 }  // namespace
 
@@ -86,83 +86,83 @@ std::vector<Room> westernRooms() {
                 .lines(cottageLines)
                 .marks("E")
                 .checks({
-                    on("ote dvere", {message(doorLocked)}),
-                    on("ote okno", {death(windowBreaks)}),
-                    on("vez sirky", {set(&G::hasMatches, 1), inventory(1, "SIRKY"),
+                    on(CMD_("ote dvere"), {message(doorLocked)}),
+                    on(CMD_("ote okno"), {death(windowBreaks)}),
+                    on(CMD_("vez sirky"), {set(&G::hasMatches, 1), inventory(1, N_("SIRKY")),
                                      set(&G::benchMatchesTaken, 1)}),
-                    go("v", Signpost),
-                    on("pou sirky", need(&G::hasMatches, 1),
+                    go(CMD_("v"), Signpost),
+                    on(CMD_("pou sirky"), need(&G::hasMatches, 1),
                        {set(&G::hasMatches, 0),
-                        death("Stacilo jednou skrtnout a dum krasne vzplanul a ty jsi uhorel s nim")}),
+                        death(N_("Stacilo jednou skrtnout a dum krasne vzplanul a ty jsi uhorel s nim"))}),
                 }),
             Variant('B', when(&G::benchMatchesTaken, 1))
-                .lines(withLine(cottageLines, 3, "oknem je prazdna lavicka."))
+                .lines(withLine(cottageLines, 3, N_("oknem je prazdna lavicka.")))
                 .marks("E")
                 .checks({
-                    on("ote dvere", {message(doorLocked)}),
-                    on("ote okno", {death(windowBreaks)}),
-                    go("v", Signpost),
-                    on("pou sirky", need(&G::hasMatches, 1),
+                    on(CMD_("ote dvere"), {message(doorLocked)}),
+                    on(CMD_("ote okno"), {death(windowBreaks)}),
+                    go(CMD_("v"), Signpost),
+                    on(CMD_("pou sirky"), need(&G::hasMatches, 1),
                        {set(&G::hasMatches, 0),
-                        death("Stacilo jednou skrtnout a dum krasne vzplanul a ty jsi uhorel s nim.")}),
+                        death(N_("Stacilo jednou skrtnout a dum krasne vzplanul a ty jsi uhorel s nim."))}),
                 }),
         }},
 
         Room{Signpost, {
             Variant()
-                .lines({"Dosel jsi na rozcestnik. Unavou skoro silhas, ale cist snad jeste umis.",
-                        "Je tu zapichnuta velka drevena cedule."})
+                .lines({N_("Dosel jsi na rozcestnik. Unavou skoro silhas, ale cist snad jeste umis."),
+                        N_("Je tu zapichnuta velka drevena cedule.")})
                 .marks("N E S W")
                 .checks({
-                    on("pre ceduli",
-                       {message("Je tu napsano neco jako ROZ ES NIK, pod tim SEVER: HLUBOKY CERNY LES,",
-                                "JIH: K POTOKU, ZAPAD: nejake jmeno, ktere nerozlustis, VYCHOD: MESTO.")}),
-                    go("s", ForestPath),
-                    go("j", DustyRoad),
-                    go("v", TownRoad),
-                    go("z", Cottage),
+                    on(CMD_("pre ceduli"),
+                       {message(N_("Je tu napsano neco jako ROZ ES NIK, pod tim SEVER: HLUBOKY CERNY LES,"),
+                                N_("JIH: K POTOKU, ZAPAD: nejake jmeno, ktere nerozlustis, VYCHOD: MESTO."))}),
+                    go(CMD_("s"), ForestPath),
+                    go(CMD_("j"), DustyRoad),
+                    go(CMD_("v"), TownRoad),
+                    go(CMD_("z"), Cottage),
                 }),
         }},
 
         Room{DustyRoad, {
             Variant()
-                .lines({"A heleme se, stojis na prasne ceste a je tu dalsi cedule. Po kratkem",
-                        "ohledani zjistujes, ze je z bukoveho dreva a pismena jsou do ni",
-                        "vypalena. Z dalky se precist neda. Jeji stari odhadujes na zacatek",
-                        "13. stoleti. Je hodne ztrouchnivela, nesahat!"})
+                .lines({N_("A heleme se, stojis na prasne ceste a je tu dalsi cedule. Po kratkem"),
+                        N_("ohledani zjistujes, ze je z bukoveho dreva a pismena jsou do ni"),
+                        N_("vypalena. Z dalky se precist neda. Jeji stari odhadujes na zacatek"),
+                        N_("13. stoleti. Je hodne ztrouchnivela, nesahat!")})
                 .marks("N S W")
                 .checks({
-                    on("pre ceduli",
-                       {message("Klasika, zase ukazatel SEVER:ROSCESTI, ZAPAD:POTOK, JIH:TVRZ.",
-                                "Myslis si, ze tahle cedule uz dele nez dva roky nevydrzi.")}),
-                    go("s", Signpost),
-                    go("z", SmokerPath),
-                    go("j", Footbridge),
+                    on(CMD_("pre ceduli"),
+                       {message(N_("Klasika, zase ukazatel SEVER:ROSCESTI, ZAPAD:POTOK, JIH:TVRZ."),
+                                N_("Myslis si, ze tahle cedule uz dele nez dva roky nevydrzi."))}),
+                    go(CMD_("s"), Signpost),
+                    go(CMD_("z"), SmokerPath),
+                    go(CMD_("j"), Footbridge),
                 }),
         }},
 
         Room{SmokerPath, {
             Variant('A', whenNot(&G::smokerHelped, 1))
-                .lines({"Odbocil jsi na jakousi blize neurcitelnou cesticku. Stoji tu velice",
-                        "nervozni muz s nezapalenou cigaretou v ruce. Je tak zahloubany do",
-                        "svych myslenek, ze si te ani nevsiml. Jedno je ale jiste: ten muz",
-                        "potrebuje pomoc."})
+                .lines({N_("Odbocil jsi na jakousi blize neurcitelnou cesticku. Stoji tu velice"),
+                        N_("nervozni muz s nezapalenou cigaretou v ruce. Je tak zahloubany do"),
+                        N_("svych myslenek, ze si te ani nevsiml. Jedno je ale jiste: ten muz"),
+                        N_("potrebuje pomoc.")})
                 .marks("E S")
                 .checks({
-                    on("pou sirky", need(&G::hasMatches, 1),
+                    on(CMD_("pou sirky"), need(&G::hasMatches, 1),
                        {set(&G::smokerHelped, 1), set(&G::hasMatches, 0), inventory(1, ""),
-                        message("Muz asi 10 minut slukoval, dym mu sel usima, nosem a kdovi cim",
-                                "jeste. Pak ti podekoval a rekl:'Jestli potrebujes penize, tak jdi",
-                                "do tvrze a rekni heslo KOSTIBAN a dostanes je'.S tim odesel pryc.")}),
-                    go("v", DustyRoad),
-                    go("j", Brook),
+                        message(N_("Muz asi 10 minut slukoval, dym mu sel usima, nosem a kdovi cim"),
+                                N_("jeste. Pak ti podekoval a rekl:'Jestli potrebujes penize, tak jdi"),
+                                N_("do tvrze a rekni heslo KOSTIBAN a dostanes je'.S tim odesel pryc."))}),
+                    go(CMD_("v"), DustyRoad),
+                    go(CMD_("j"), Brook),
                 }),
             Variant('B', when(&G::smokerHelped, 1))
-                .lines({"Stojis na blize neurcitelne cestice. Kolem dokola je jen louka."})
+                .lines({N_("Stojis na blize neurcitelne cestice. Kolem dokola je jen louka.")})
                 .marks("E S")
                 .checks({
-                    go("v", DustyRoad),
-                    go("j", Brook),
+                    go(CMD_("v"), DustyRoad),
+                    go(CMD_("j"), Brook),
                 }),
         }},
 
@@ -171,62 +171,62 @@ std::vector<Room> westernRooms() {
                 .lines(brookLines)
                 .marks("N")
                 .checks({
-                    on("pro krovi",
+                    on(CMD_("pro krovi"),
                        {set(&G::knifeFound, 1),
-                        describe(3, "na zemi lezi nuz, ktery jsi nasel.Za potokem je vysoka hradni zed."),
-                        message("Pro tebe bohuzel,to bylo sipkove krovi. Po dlouhem a unavnem",
-                                "smatrani jsi nasel nuz, ktery ale sotva stal za tu namahu",
-                                "a za trny, ktere mas ted po celem tele.")}),
-                    on("vez nuz", need(&G::knifeFound, 1),
-                       {inventory(2, "NUZ"), set(&G::hasKnife, 1), set(&G::knifeTaken, 1)}),
-                    go("s", SmokerPath),
-                    on("sko potok", {death(brookJump)}),
+                        describe(3, N_("na zemi lezi nuz, ktery jsi nasel.Za potokem je vysoka hradni zed.")),
+                        message(N_("Pro tebe bohuzel,to bylo sipkove krovi. Po dlouhem a unavnem"),
+                                N_("smatrani jsi nasel nuz, ktery ale sotva stal za tu namahu"),
+                                N_("a za trny, ktere mas ted po celem tele."))}),
+                    on(CMD_("vez nuz"), need(&G::knifeFound, 1),
+                       {inventory(2, N_("NUZ")), set(&G::hasKnife, 1), set(&G::knifeTaken, 1)}),
+                    go(CMD_("s"), SmokerPath),
+                    on(CMD_("sko potok"), {death(brookJump)}),
                 }),
             Variant('B', when(&G::knifeTaken, 1))
-                .lines(withLine(brookLines, 3, "za potokem je vysoka hradni zed."))
+                .lines(withLine(brookLines, 3, N_("za potokem je vysoka hradni zed.")))
                 .marks("N")
                 .checks({
-                    go("s", SmokerPath),
-                    on("sko potok", {death(brookJump)}),
+                    go(CMD_("s"), SmokerPath),
+                    on(CMD_("sko potok"), {death(brookJump)}),
                 }),
         }},
 
         Room{Footbridge, {
             Variant()
-                .lines({"Dosel jsi az na nejaky mustek,ktery vede, jak uz to mustky delavaji,",
-                        "pres potok. Pro poradek, je dreveny a docela pevny. Kolem neni nic",
-                        "zajimaveho, jen ten potok, ktery si pekne tece korytem vykopanym",
-                        "uz hodne davno."})
+                .lines({N_("Dosel jsi az na nejaky mustek,ktery vede, jak uz to mustky delavaji,"),
+                        N_("pres potok. Pro poradek, je dreveny a docela pevny. Kolem neni nic"),
+                        N_("zajimaveho, jen ten potok, ktery si pekne tece korytem vykopanym"),
+                        N_("uz hodne davno.")})
                 .marks("N S")
                 .checks({
-                    go("s", DustyRoad),
-                    go("j", CastleWall),
+                    go(CMD_("s"), DustyRoad),
+                    go(CMD_("j"), CastleWall),
                 }),
         }},
 
         Room{CastleWall, {
             Variant()
-                .lines({"Prochazis kolem vysoke hradni zdi. Letaji ptaci, sviti slunce,",
-                        "povaluji se tu kameny a tak dale."})
+                .lines({N_("Prochazis kolem vysoke hradni zdi. Letaji ptaci, sviti slunce,"),
+                        N_("povaluji se tu kameny a tak dale.")})
                 .marks("N E")
                 .checks({
-                    go("s", Footbridge),
-                    go("v", EmptyCrossroads),
-                    on("pro zed",
-                       {message("Je postavena z velikych kvadru, tu a tam je v ni jeste videt ruka,",
-                                "kterou tam asi nechal nejaky dobrodinec, co ji stavel.")}),
+                    go(CMD_("s"), Footbridge),
+                    go(CMD_("v"), EmptyCrossroads),
+                    on(CMD_("pro zed"),
+                       {message(N_("Je postavena z velikych kvadru, tu a tam je v ni jeste videt ruka,"),
+                                N_("kterou tam asi nechal nejaky dobrodinec, co ji stavel."))}),
                 }),
         }},
 
         Room{EmptyCrossroads, {
             Variant()
-                .lines({"Stojis na rozcesti.Nikde ani noha, coz je strasne. Nepamatuju si, ze",
-                        "by tu nekdy bylo takhle pusto, je mi z toho az spatne."})
+                .lines({N_("Stojis na rozcesti.Nikde ani noha, coz je strasne. Nepamatuju si, ze"),
+                        N_("by tu nekdy bylo takhle pusto, je mi z toho az spatne.")})
                 .marks("N E W")
                 .checks({
-                    go("s", FortCrossroads),
-                    go("v", FencerHut),
-                    go("z", CastleWall),
+                    go(CMD_("s"), FortCrossroads),
+                    go(CMD_("v"), FencerHut),
+                    go(CMD_("z"), CastleWall),
                 }),
         }},
 
@@ -235,42 +235,42 @@ std::vector<Room> westernRooms() {
                 .lines(fencerDead)
                 .marks("W")
                 .checks({
-                    on("vez kuklu", {set(&G::hasHood, 1), set(&G::fencerState, 2),
-                                     inventory(2, "KUKLA")}),
-                    on("pro mrtvolu", {message(fencerCorpse)}),
-                    go("z", EmptyCrossroads),
+                    on(CMD_("vez kuklu"), {set(&G::hasHood, 1), set(&G::fencerState, 2),
+                                     inventory(2, N_("KUKLA"))}),
+                    on(CMD_("pro mrtvolu"), {message(fencerCorpse)}),
+                    go(CMD_("z"), EmptyCrossroads),
                 }),
             Variant('C', when(&G::fencerState, 2))
-                .lines(withLine(withLine(fencerDead, 5, "byl jeste brutalnejsi nez oni."), 6, ""))
+                .lines(withLine(withLine(fencerDead, 5, N_("byl jeste brutalnejsi nez oni.")), 6, ""))
                 .marks("W")
                 .checks({
-                    go("z", EmptyCrossroads),
-                    on("pro mrtvolu", {message(fencerCorpse)}),
+                    go(CMD_("z"), EmptyCrossroads),
+                    on(CMD_("pro mrtvolu"), {message(fencerCorpse)}),
                 }),
             Variant('A', otherwise())
                 .lines(fencerAlive)
                 .marks("W")
                 .checks({
-                    on({"zab sermire", "pou nuz"}, need(&G::hasKnife, 1),
+                    on({CMD_("zab sermire"), CMD_("pou nuz")}, need(&G::hasKnife, 1),
                        {set(&G::hasKnife, 0), set(&G::fencerState, 1), inventory(2, ""),
-                        message("Sermir padl na zem a skonal. Podle toho, jak hluboko nuz zajel, ses",
-                                "asi poradne bal. Nuz uz asi tezko vytahnes, ale gratuluji.")}),
-                    go("z", EmptyCrossroads),
-                    on({"pro bednu", "vez bednu"},
-                       {death("Sermir se na tebe krveziznive vrhl a ubodal te k smrti. Smula, ale",
-                              "takovy uz je zivot.")}),
+                        message(N_("Sermir padl na zem a skonal. Podle toho, jak hluboko nuz zajel, ses"),
+                                N_("asi poradne bal. Nuz uz asi tezko vytahnes, ale gratuluji."))}),
+                    go(CMD_("z"), EmptyCrossroads),
+                    on({CMD_("pro bednu"), CMD_("vez bednu")},
+                       {death(N_("Sermir se na tebe krveziznive vrhl a ubodal te k smrti. Smula, ale"),
+                              N_("takovy uz je zivot."))}),
                 }),
         }},
 
         Room{FortCrossroads, {
             Variant()
-                .lines({"Stojis na rozcesti.Vidis ukazatel, na kterem je jasnym pismem napi-",
-                        "sano: VYCHOD:TVRZ."})
+                .lines({N_("Stojis na rozcesti.Vidis ukazatel, na kterem je jasnym pismem napi-"),
+                        N_("sano: VYCHOD:TVRZ.")})
                 .marks("N E S")
                 .checks({
-                    go("s", SmallBridge),
-                    go("j", EmptyCrossroads),
-                    go("v", Fort),
+                    go(CMD_("s"), SmallBridge),
+                    go(CMD_("j"), EmptyCrossroads),
+                    go(CMD_("v"), Fort),
                 }),
         }},
 
@@ -279,59 +279,59 @@ std::vector<Room> westernRooms() {
                 .lines(fortLines)
                 .marks("W")
                 .checks({
-                    on("pre papir", {message(fortNote)}),
-                    on("ote dvere", {message(fortDoor)}),
-                    on("rek kostiban",
-                       {describe(2, "ky popsany papir.Na zemi lezi vak s penezi."),
+                    on(CMD_("pre papir"), {message(fortNote)}),
+                    on(CMD_("ote dvere"), {message(fortDoor)}),
+                    on(CMD_("rek kostiban"),
+                       {describe(2, N_("ky popsany papir.Na zemi lezi vak s penezi.")),
                         set(&G::moneyBagThrown, 1),
-                        message("Nekdo otevrel dvere, a se slovy:'Zase nas vydirate!' vyhodil na",
-                                "cestu k tvrzi vak s penezi. Nechapave sis pro nej dosel.")}),
-                    on("rek penize", {message("Nekdo otevrel a zarval:'Zadarmo ani kure nehrabe.'")}),
-                    go("z", FortCrossroads),
-                    on({"vez penize", "vez vak"}, need(&G::moneyBagThrown, 1),
+                        message(N_("Nekdo otevrel dvere, a se slovy:'Zase nas vydirate!' vyhodil na"),
+                                N_("cestu k tvrzi vak s penezi. Nechapave sis pro nej dosel."))}),
+                    on(CMD_("rek penize"), {message(N_("Nekdo otevrel a zarval:'Zadarmo ani kure nehrabe.'"))}),
+                    go(CMD_("z"), FortCrossroads),
+                    on({CMD_("vez penize"), CMD_("vez vak")}, need(&G::moneyBagThrown, 1),
                        {set(&G::hasSmallMoney, 1), set(&G::fortMoneyTaken, 1),
-                        inventory(1, "TROCHA PENEZ")}),
+                        inventory(1, N_("TROCHA PENEZ"))}),
                 }),
             Variant('B', when(&G::fortMoneyTaken, 1))
                 .lines(fortLines)
                 .marks("W")
                 .checks({
-                    on("pre papir", {message(fortNote)}),
-                    on("ote dvere", {message(fortDoor)}),
-                    on("rek kostiban",
-                       {message("Nekdo otevrel dvere, a se slovy:'Mas smulu, vic uz nedostanes!'",
-                                "je zase zabouchl.")}),
-                    go("z", FortCrossroads),
+                    on(CMD_("pre papir"), {message(fortNote)}),
+                    on(CMD_("ote dvere"), {message(fortDoor)}),
+                    on(CMD_("rek kostiban"),
+                       {message(N_("Nekdo otevrel dvere, a se slovy:'Mas smulu, vic uz nedostanes!'"),
+                                N_("je zase zabouchl."))}),
+                    go(CMD_("z"), FortCrossroads),
                 }),
         }},
 
         Room{SmallBridge, {
             Variant()
-                .lines({"Stojis na blize neurcenem mustku pres potok. Potok pod tebou pekne",
-                        "zurci a bubla."})
+                .lines({N_("Stojis na blize neurcenem mustku pres potok. Potok pod tebou pekne"),
+                        N_("zurci a bubla.")})
                 .marks("E S")
                 .checks({
-                    go("j", FortCrossroads),
-                    go("v", TreeMeadow),
+                    go(CMD_("j"), FortCrossroads),
+                    go(CMD_("v"), TreeMeadow),
                 }),
         }},
 
         Room{TreeMeadow, {
             Variant('A', whenNot(&G::boomerangTaken, 1))
                 .lines({meadowLine1,
-                        "stoji velky, preveliky strom a pod nim cosi lezi. Je to",
-                        "nooooooooooooooo.......... bumerang."})
+                        N_("stoji velky, preveliky strom a pod nim cosi lezi. Je to"),
+                        N_("nooooooooooooooo.......... bumerang.")})
                 .marks("W")
                 .checks({
-                    on("vez bumerang", {set(&G::boomerangTaken, 1), inventory(3, "BUMERANG"),
+                    on(CMD_("vez bumerang"), {set(&G::boomerangTaken, 1), inventory(3, N_("BUMERANG")),
                                         set(&G::hasBoomerang, 1)}),
-                    go("z", SmallBridge),
+                    go(CMD_("z"), SmallBridge),
                 }),
             Variant('B', when(&G::boomerangTaken, 1))
-                .lines({meadowLine1, "stoji velky, preveliky strom."})
+                .lines({meadowLine1, N_("stoji velky, preveliky strom.")})
                 .marks("W")
                 .checks({
-                    go("z", SmallBridge),
+                    go(CMD_("z"), SmallBridge),
                 }),
         }},
     };

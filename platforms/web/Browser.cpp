@@ -37,6 +37,12 @@ EM_JS(void, zaldor_ended, (int status, const char* message), {
     Module.page.ended(status, UTF8ToString(message));
 });
 EM_JS(void, zaldor_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, zaldor_page_word, (const char* id, const char* text), {
+    Module.page.word(UTF8ToString(id), UTF8ToString(text));
+});
+EM_JS(void, zaldor_offer_language, (const char* current, const char* next, const char* name), {
+    Module.page.offerLanguage(UTF8ToString(current), UTF8ToString(next), UTF8ToString(name));
+});
 
 namespace zaldor::browser {
 
@@ -69,6 +75,14 @@ void record(int frequency, int ticks, double atSeconds) { zaldor_record(frequenc
 void beep(double atSeconds) { zaldor_beep(atSeconds); }
 void endRun() { zaldor_end_run(); }
 void cancelRun() { zaldor_cancel_run(); }
+
+void pageWord(std::string_view id, std::string_view text) {
+    zaldor_page_word(std::string(id).c_str(), std::string(text).c_str());
+}
+
+void offerLanguage(std::string_view current, std::string_view next, std::string_view nextName) {
+    zaldor_offer_language(std::string(current).c_str(), std::string(next).c_str(), std::string(nextName).c_str());
+}
 
 void ended(int status, std::string_view message) {
     zaldor_ended(status, std::string(message).c_str());

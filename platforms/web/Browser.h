@@ -35,6 +35,11 @@ void beep(double atSeconds);
 void endRun();
 void cancelRun();
 
+// One of the page's own words (PageWords.h) in the program's language.
+void pageWord(std::string_view id, std::string_view text);
+// The page's language, and the one its language button offers, by its code and its name.
+void offerLanguage(std::string_view current, std::string_view next, std::string_view nextName);
+
 // The program has ended: the page says so and offers to play again.
 void ended(int status, std::string_view message);
 

@@ -23,8 +23,8 @@ void panel(ScreenModel& screen, int firstRow, int rows) {
     screen.fillBox(left, top, right, bottom, black);
 }
 
-void centred(ScreenModel& screen, int row, const char* text) {
-    const std::string line = text;
+void centred(ScreenModel& screen, int row, std::string_view text) {
+    const std::string line(text);
     const int columns = screen.info().columns - 2;
     screen.locate(row, 1 + std::max(0, (columns - static_cast<int>(line.size())) / 2));
     screen.printText(line, false);
@@ -32,7 +32,8 @@ void centred(ScreenModel& screen, int row, const char* text) {
 
 }  // namespace
 
-ShellNotice::ShellNotice(ScreenModel& screen) : screen_(screen), saved_(screen.pixels()) {
+ShellNotice::ShellNotice(ScreenModel& screen, const Catalogue* catalogue)
+    : screen_(screen), saved_(screen.pixels()) {
     const int colour = screen.textColour();
     const int row = screen.cursorRow();
     const int column = screen.cursorColumn();
@@ -44,8 +45,8 @@ ShellNotice::ShellNotice(ScreenModel& screen) : screen_(screen), saved_(screen.p
     panel(screen, first, lines);
     panel(screen, info.rows - 2, 1);
     screen.setColour(std::min(white, info.colours - 1));
-    for (int i = 0; i < lines; ++i) centred(screen, first + i, noShellLines[i]);
-    centred(screen, info.rows - 2, noShellKeyLine);
+    for (int i = 0; i < lines; ++i) centred(screen, first + i, translate(catalogue, noShellLines[i]));
+    centred(screen, info.rows - 2, translate(catalogue, noShellKeyLine));
 
     screen.setColour(colour);
     screen.locate(row, column);

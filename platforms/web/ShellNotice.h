@@ -5,21 +5,23 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/Catalogue.h"
 #include "console/ScreenModel.h"
 
 namespace zaldor {
 
 inline constexpr const char* noShellLines[] = {
-    "Ve webovem prohlizeci zadny prikazovy",
-    "interpret neni, hra tedy pokracuje.",
+    N_("Ve webovem prohlizeci zadny prikazovy"),
+    N_("interpret neni, hra tedy pokracuje."),
 };
-inline constexpr const char* noShellKeyLine = "Neco zmackni, at se hnem dal.";
+inline constexpr const char* noShellKeyLine = N_("Neco zmackni, at se hnem dal.");
 
 // Paints the notice over the whole screen while it lives; the text colour and the cursor
 // stay as they were, and the picture comes back when it goes.
 class ShellNotice {
 public:
-    explicit ShellNotice(ScreenModel& screen);
+    // The lines in the catalogue's language (as written without one).
+    explicit ShellNotice(ScreenModel& screen, const Catalogue* catalogue = nullptr);
     ~ShellNotice();
     ShellNotice(const ShellNotice&) = delete;
     ShellNotice& operator=(const ShellNotice&) = delete;

@@ -70,7 +70,7 @@ void WebPlatform::waitForMusic() {
 void WebPlatform::stopMusic() { tones_->stop(now()); }
 
 void WebPlatform::runShell(ScreenModel& screen) {
-    const ShellNotice notice(screen);
+    const ShellNotice notice(screen, catalogue_);
     keys().clear();
     show();
     browser::waiting(static_cast<int>(WaitKind::Key));

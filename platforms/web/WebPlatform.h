@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "console/Catalogue.h"
 #include "console/Platform.h"
 #include "platforms/web/Browser.h"
 #include "platforms/web/ToneScheduler.h"
@@ -14,6 +15,9 @@ namespace zaldor {
 class WebPlatform : public Platform, private browser::KeyListener, private ToneSink {
 public:
     WebPlatform() = default;
+    // The language of the page's own notices (the missing command interpreter's); none for
+    // the texts as written.
+    void setCatalogue(const Catalogue* catalogue) { catalogue_ = catalogue; }
 
     // Platform.
     void present(bool waiting) override;
@@ -52,6 +56,7 @@ private:
     WebPicture picture_;
     bool cursor_ = false;  // the line editor waits: its cursor shows
     std::optional<CursorMark> cursorShown_;
+    const Catalogue* catalogue_ = nullptr;
     bool cursorKnown_ = false;
     bool ended_ = false;
 };

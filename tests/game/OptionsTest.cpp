@@ -154,5 +154,31 @@ TEST(CommandLine, UsageNamesEveryOptionAndVersionTheBuild) {
     EXPECT_EQ(versionText(), "Kral Zaldor " + std::string(version) + "\n");
 }
 
+// The language by its code: Czech unless asked, each compiled catalogue by its code; a code
+// there is none of is named with the codes there are.
+TEST(CommandLine, TheLanguageIsOneOfTheProgramsOwn) {
+    EXPECT_EQ(parse({}).options.language, "cs");
+    EXPECT_EQ(parse({"--language=en"}).options.language, "en");
+    EXPECT_EQ(parse({"--language", "en", "--mute"}).options.language, "en");
+    EXPECT_EQ(parse({"--language=cs"}).options.language, "cs");
+    struct Case {
+        std::vector<std::string_view> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--language"}, "option --language needs a value: cs (cestina), en (English)"},
+        {{"--language", "--mute"}, "option --language needs a value: cs (cestina), en (English)"},
+        {{"--language=de"}, "no language 'de' for --language; there are cs (cestina), en (English)"},
+        {{"--language=EN"}, "no language 'EN' for --language; there are cs (cestina), en (English)"},
+        {{"--language="}, "no language '' for --language; there are cs (cestina), en (English)"},
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = parse(c.arguments);
+        EXPECT_EQ(line.action, CommandAction::Error) << c.arguments[0];
+        EXPECT_EQ(line.error, c.error);
+    }
+    EXPECT_NE(usageText().find("--language=CODE"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zaldor

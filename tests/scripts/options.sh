@@ -23,7 +23,7 @@ run() {
 run --help
 [ "$status" = 0 ] && [ -z "$err" ] || fail "--help: status $status, standard error '$err'"
 for option in --window --terminal --terminal-graphics=MODE --fullscreen --scale=MODE --mute \
-              --skip-title --help --version; do
+              --skip-title --language=CODE --help --version; do
   [[ $out == *"$option"* ]] || fail "--help does not name $option"
 done
 help=$out
@@ -87,6 +87,9 @@ done <<'CASES'
 --mute=1|--mute
 --window --terminal|--terminal
 extra|'extra'
+--language|cs (cestina), en (English)
+--language=de|no language 'de' for --language; there are cs (cestina), en (English)
+--language=EN|'EN'
 CASES
 echo "ok: bad options and values are named in one line with status 2"
 

@@ -24,6 +24,10 @@ GAME = os.path.join(BUILD, "zaldor")
 REPLAY = os.path.join(BUILD, "zaldor-replay")
 PANE_COLUMNS, PANE_ROWS = 100, 30
 WORK = tempfile.mkdtemp(prefix="zaldor-terminal-")
+# The game's language and the whole game's script, for a caller that plays another edition
+# (english.sh); by default the game as it starts without --language.
+LANGUAGE = ["--language", os.environ["ZALDOR_LANGUAGE"]] if os.environ.get("ZALDOR_LANGUAGE") else []
+WALKTHROUGH = os.environ.get("ZALDOR_WALKTHROUGH", "tests/data/walkthrough.keys")
 
 # The 16-colour palette of the game, by index.
 PALETTE = [
@@ -60,7 +64,7 @@ def replay_screens(script):
     path = os.path.join(WORK, "script.keys")
     with open(path, "w") as f:
         f.write(script)
-    result = subprocess.run([REPLAY, "--text-each", "--text", "--colours", path],
+    result = subprocess.run([REPLAY] + LANGUAGE + ["--text-each", "--text", "--colours", path],
                             capture_output=True, timeout=300)
     lines = result.stdout.decode("utf-8").split("\n")
     screens, i = [], 0
@@ -178,7 +182,7 @@ class Terminal:
             if os.path.exists(f):
                 os.remove(f)
         env = " ".join("%s=%s" % (k, shlex.quote(v)) for k, v in environment.items())
-        game = "env %s %s %s" % (env, shlex.quote(GAME), arguments)
+        game = "env %s %s %s %s" % (env, shlex.quote(GAME), " ".join(map(shlex.quote, LANGUAGE)), arguments)
         trap = "trap '' HUP; " if ignore_hangup else ""
         if self.limits:
             trap += "ulimit %s; " % self.limits
@@ -535,7 +539,7 @@ SIXTEEN = dict(TRUECOLOR, COLORTERM="", TERM="screen")
 
 def run_whole_game():
     """The walkthrough: the title, the menu, the level to the victory screen, the quit."""
-    script = open(os.path.join(SOURCE, "tests/data/walkthrough.keys")).read()
+    script = open(os.path.join(SOURCE, WALKTHROUGH)).read()
     terminal = Terminal("whole game", TRUECOLOR)
     try:
         screens, status, checked = play(terminal, script, "truecolor")

@@ -110,12 +110,12 @@ const digestOf = ({ width, height, rgb }) =>
 
 // Runs the replay tool on a script: the picture before each key and the last one, and
 // the sound log.
-function replay(name, text) {
+function replay(name, text, options = []) {
   const dir = path.join(out, name);
   fs.rmSync(dir, { recursive: true, force: true });
   fs.mkdirSync(path.join(dir, "each"), { recursive: true });
   fs.writeFileSync(path.join(dir, "keys"), text);
-  const run = spawnSync(replayTool, ["--png-each", path.join(dir, "each"), "--png",
+  const run = spawnSync(replayTool, [...options, "--png-each", path.join(dir, "each"), "--png",
     path.join(dir, "last.png"), "--sound", path.join(dir, "sound"), path.join(dir, "keys")],
     { encoding: "utf8", env: shellEnv });
   if (![0, 3, 130].includes(run.status)) fail(`zaldor-replay on ${name}: status ${run.status} ${run.stderr}`);
@@ -353,6 +353,7 @@ async function main() {
     await loadFailures(browser);
     await wholeGame(browser);
     await deathAndShell(browser);
+    await english(browser);
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -600,3 +601,46 @@ try {
 }
 console.log(failures === 0 ? "web page: all checks passed" : `web page: ${failures} checks failed`);
 process.exit(failures === 0 ? 0 : 1);
+
+// The page in English (?lang=en): the game's pictures as the replay tool's with --language
+// en from the title into the first room, the page's own words in English, its language
+// button that leads to Czech and back; a language there is none of is said on the page.
+async function english(browser) {
+  const script = fs.readFileSync(path.join(path.dirname(walkthrough), "walkthrough-en.keys"), "utf8");
+  const run = replay("english", atTheCastle + script.slice(0, script.indexOf("# step: to the smoker")),
+    ["--language", "en"]);
+  const visit = async (search) => {
+    const page = await browser.newPage();
+    page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
+    await page.setViewport({ width: 1024, height: 768 });
+    await page.goto(`${url}${search}`, { waitUntil: "load" });
+    return page;
+  };
+  const page = await visit("?lang=en");
+  await playKeys(page, run, "english");
+  await waitForPicture(page, run.last, "english: the play screen after the matches");
+  const words = () => page.evaluate(() => ({
+    lang: document.documentElement.lang,
+    buttons: ["fullscreen", "mute", "language"].map((id) => document.getElementById(id).textContent),
+  }));
+  const seen = await words();
+  check(JSON.stringify(seen) === JSON.stringify({ lang: "en", buttons: ["Full screen", "Sound: on", "cestina"] }),
+    `?lang=en: the game's pictures are the English edition's, the page's words English (${JSON.stringify(seen)})`);
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#language")]);
+  await page.waitForFunction(() => !document.getElementById("language").hidden, { timeout: 30000 });
+  const back = await words();
+  check(new URL(page.url()).search === "" && JSON.stringify(back) ===
+      JSON.stringify({ lang: "cs", buttons: ["Cela obrazovka", "Zvuk: zapnuto", "English"] }),
+    `the language button leads to the Czech page, which offers English (${page.url()} ${JSON.stringify(back)})`);
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#language")]);
+  await page.waitForFunction(() => document.documentElement.lang === "en", { timeout: 30000 });
+  check(new URL(page.url()).search === "?lang=en", `the Czech page's language button leads to ?lang=en (${page.url()})`);
+  await page.close();
+
+  const unknown = await visit("?lang=xx");
+  await unknown.waitForFunction(() => Module.page.status !== null, { timeout: 30000 });
+  const said = await unknown.evaluate(() => [Module.page.status, document.getElementById("ended-text").textContent]);
+  check(said[0] === 2 && said[1].includes("no language 'xx'") && said[1].includes("en (English)"),
+    `?lang=xx ends with status 2 and names the languages (${JSON.stringify(said)})`);
+  await unknown.close();
+}
