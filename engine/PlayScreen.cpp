@@ -23,14 +23,15 @@ constexpr Arrow arrows[] = {
 };
 
 // The open exits in words, in the order of the compass: north, east, south, west.
-std::string exitsInWords(const GameState& state) {
+std::string exitsInWords(const Console& console, const GameState& state) {
     std::string words;
     for (int index : {2, 1, 3, 0}) {
         if (state.*arrows[index].mark != exitOpen) continue;
         words += words.empty() ? " " : ", ";
-        words += arrows[index].word;
+        words += tr(console, arrows[index].word);
     }
-    return "Vychody:" + (words.empty() ? std::string(" zadne") : words);
+    // TRANSLATORS: the open exits said in words for a screen reader, then the compass words.
+    return std::string(tr(console, N_("Vychody:"))) + (words.empty() ? " " + std::string(tr(console, N_("zadne"))) : words);
 }
 
 void drawCompass(Console& console) {
@@ -85,7 +86,7 @@ void runPlayScreen(Console& console, GameState& state) {
     console.describe({
         ScreenPart::area("room", 2, 2, 7, 80),
         ScreenPart::area("items", 11, 2, 24, 24),
-        ScreenPart::said("exits", exitsInWords(state)),
+        ScreenPart::said("exits", exitsInWords(console, state)),
         ScreenPart::area("command", 9, 2, 9, 80),
     });
 

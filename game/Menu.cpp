@@ -72,10 +72,12 @@ void drawMenuScreen(Console& console) {
 void describeMenu(Console& console, int menuSelection) {
     std::vector<ScreenPart> parts{ScreenPart::area("menu", 8, 21, 8, 52)};
     for (const MenuItem& item : menuItems) {
-        std::string name = std::string(item.hotLetter) + item.rest;
+        const std::string letter(tr(console, hotLetterContext, item.hotLetter));
+        std::string name = letter + std::string(tr(console, item.rest));
         name.erase(name.find_last_not_of(' ') + 1);
-        parts.push_back(ScreenPart::said(
-            "menu", std::string(item.hotLetter) + ": " + name + (item.row == menuSelection ? " (vybrano)" : "")));
+        // TRANSLATORS: said after the menu item under the highlight, for a screen reader.
+        const std::string chosen = item.row == menuSelection ? " " + std::string(tr(console, N_("(vybrano)"))) : "";
+        parts.push_back(ScreenPart::said("menu", letter + ": " + name + chosen));
     }
     console.describe(std::move(parts));
 }

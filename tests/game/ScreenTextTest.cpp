@@ -7,6 +7,7 @@
 #include "console/ScreenText.h"
 #include "engine/EndScreens.h"
 #include "engine/GameState.h"
+#include "engine/Languages.h"
 #include "engine/PlayScreen.h"
 #include "game/Title.h"
 #include "tests/game/GameRun.h"
@@ -100,6 +101,29 @@ TEST(ScreensAsText, ThePlayScreenTheMessageBoxAndTheListOfCommands) {
     EXPECT_EQ(list[1].lines, std::vector<std::string>{"Neco zmackni, at se hnem dal"});
     // What is typed on the command line.
     EXPECT_EQ(readScreenText(game[7]).back().lines, std::vector<std::string>{"Co udelas ted ? vez"});
+}
+
+// What no cell shows is said in the game's language too: the menu's chosen item, the exits,
+// the title's drawings.
+TEST(ScreensAsText, WhatTheScreensSayFollowsTheLanguage) {
+    const Catalogue* english = findLanguage("en")->catalogue;
+    ASSERT_NE(english, nullptr);
+    const auto inEnglish = [english](const Entry& entry) {
+        return [english, entry](Console& c) {
+            c.setCatalogue(english);
+            entry(c);
+        };
+    };
+    const std::string logo = said(run("", inEnglish([](Console& c) { runTitleLogo(c); })).screen);
+    EXPECT_EQ(logo.rfind("Obrazek", 0), std::string::npos) << logo;
+    const auto game = atLines("type s\nline vez sirky\n", inEnglish(menuOnly));
+    ASSERT_EQ(game.size(), 3u);
+    const std::string menu = said(game[0]), cottage = said(game[1]);
+    for (const std::string& czech : {"vybrano", "Vychody", "vychod", "UVOD"}) {
+        EXPECT_EQ(menu.find(czech), std::string::npos) << menu;
+        EXPECT_EQ(cottage.find(czech), std::string::npos) << cottage;
+    }
+    EXPECT_NE(menu.find(std::string(translate(english, "(vybrano)"))), std::string::npos) << menu;
 }
 
 TEST(ScreensAsText, TheGravestoneAndTheVictory) {
