@@ -37,6 +37,7 @@ EM_JS(void, zaldor_ended, (int status, const char* message), {
     Module.page.ended(status, UTF8ToString(message));
 });
 EM_JS(void, zaldor_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(void, zaldor_show_text, (const char* text), { Module.page.showText(UTF8ToString(text)); });
 EM_JS(int, zaldor_query_length, (), { return lengthBytesUTF8(location.search); });
 EM_JS(void, zaldor_query, (char* out, int size), { stringToUTF8(location.search, out, size); });
 EM_JS(void, zaldor_set_muted, (int muted), { Module.page.setMuted(muted !== 0); });
@@ -88,6 +89,8 @@ void cancelRun() { zaldor_cancel_run(); }
 void ended(int status, std::string_view message) {
     zaldor_ended(status, std::string(message).c_str());
 }
+
+void showText(std::string_view text) { zaldor_show_text(std::string(text).c_str()); }
 
 std::string addressQuery() {
     std::string query(static_cast<std::size_t>(zaldor_query_length()) + 1, '\0');

@@ -39,6 +39,9 @@ void cancelRun();
 // The program has ended: the page says so and offers to play again.
 void ended(int status, std::string_view message);
 
+// The screen as text for the page's live region, a line each ("\n" after each).
+void showText(std::string_view text);
+
 // The query of the page's address ("?skip-title&mute"), as outside input to be read.
 std::string addressQuery();
 // The page's sound off (its button says so) or on.

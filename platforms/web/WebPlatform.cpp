@@ -26,6 +26,14 @@ void WebPlatform::show() {
     }
 }
 
+void WebPlatform::say() {
+    if (!isAttached()) return;
+    ScreenText text = readScreenText(screen());
+    if (said_ && *said_ == text) return;
+    browser::showText(joinLines(text));
+    said_ = std::move(text);
+}
+
 void WebPlatform::present(bool) {
     // The browser shows the canvas only when the program sleeps; until then the picture
     // waits, and is put on the canvas before the next sleep.
@@ -52,6 +60,7 @@ void WebPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     const std::uint64_t presses = keys().pressCount();
     if (keys().empty()) {
         show();
+        say();
         browser::waiting(static_cast<int>(kind));
     }
     while (keys().pressCount() == presses && !(deadline && now() >= *deadline)) sleepUntil(deadline);
@@ -76,6 +85,7 @@ void WebPlatform::runShell(ScreenModel& screen) {
     const ShellNotice notice(screen);
     keys().clear();
     show();
+    say();
     browser::waiting(static_cast<int>(WaitKind::Key));
     waitKind_ = WaitKind::Key;
     while (!keys().pop()) sleepUntil(std::nullopt);
@@ -86,6 +96,7 @@ void WebPlatform::shutdown() {
     if (tones_) tones_->stop(now());
     cursor_ = false;
     show();
+    say();
     ended_ = true;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "console/Platform.h"
+#include "console/ScreenText.h"
 #include "platforms/web/Browser.h"
 #include "platforms/web/ToneScheduler.h"
 #include "platforms/web/WebPicture.h"
@@ -34,6 +35,9 @@ private:
     // deadline, whichever comes first.
     void sleepUntil(std::optional<Nanos> deadline);
     void show();
+    // The page's live region takes the screen's text, when it changed since it last did;
+    // only at a wait, so that a screen reader hears what stands, not each drawing step.
+    void say();
 
     // browser::KeyListener
     bool keyDown(std::string_view key, WebModifiers modifiers) override;
@@ -58,6 +62,7 @@ private:
     std::optional<WaitKind> waitKind_;  // what the current sleep waits for, if for input
     std::optional<CursorMark> cursorShown_;
     bool cursorKnown_ = false;
+    std::optional<ScreenText> said_;
     bool ended_ = false;
 };
 

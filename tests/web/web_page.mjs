@@ -20,6 +20,7 @@ const env = (name) => {
   return value;
 };
 const replayTool = env("ZALDOR_REPLAY");
+const readEach = env("ZALDOR_READ_EACH");
 const url = env("ZALDOR_URL");
 const webDir = env("ZALDOR_WEB_DIR");
 const walkthrough = env("ZALDOR_WALKTHROUGH");
@@ -129,8 +130,25 @@ function replay(name, text) {
       if (kind === "silence") return { ms: Number(ms), frequency: 0, ticks: Number(a) };
       return { ms: Number(ms), beep: true };
     });
-  return { keys, pictures, last: readPng(path.join(dir, "last.png")), sound, status: run.status };
+  return { keys, pictures, last: readPng(path.join(dir, "last.png")), sound, status: run.status,
+    dir, texts: null };
 }
+
+// The screen's text before each key of a replay, as the shared reader reads it.
+function readTexts(run) {
+  const read = spawnSync(readEach, [path.join(run.dir, "keys")], { encoding: "utf8", env: shellEnv,
+    maxBuffer: 64 << 20 });
+  if (![0, 3, 130].includes(read.status)) fail(`zaldor-read-each: status ${read.status} ${read.stderr}`);
+  const texts = read.stdout.split(/^--- key \d+\n/m).slice(1);
+  texts[texts.length - 1] = texts[texts.length - 1].replace(/^--- end\n/m, "");
+  if (texts.length !== run.keys.length) fail(`zaldor-read-each read ${texts.length} screens for ${run.keys.length} keys`);
+  run.texts = texts;
+  return run;
+}
+
+// The page's live region as text, a line each.
+const spokenText = (page) => page.evaluate(() =>
+  [...document.getElementById("spoken").children].map((e) => e.textContent + "\n").join(""));
 
 // --- The browser's side -------------------------------------------------------------------
 
@@ -627,10 +645,22 @@ async function pressOnPhone(page, session, key) {
   return tap(page, `#keys button[data-key="${name}"]`);
 }
 
+// With the texts of the run, the live region is held against each screen's text too; the
+// screens whose text it does not show are counted in run.unspoken.
 async function playOnPhone(page, session, run, label, from = 0, to = run.keys.length) {
   for (let i = from; i < to; i++) {
     await waitForPicture(page, run.pictures[i], `${label}: before key ${i + 1} (${JSON.stringify(run.keys[i])})`,
       i === 0 ? 90 : 30);
+    if (run.texts) {
+      const same = await page.waitForFunction((want) =>
+        [...document.getElementById("spoken").children].map((e) => e.textContent + "\n").join("") === want,
+      { timeout: 5000, polling: 20 }, run.texts[i]).then(() => true, () => false);
+      if (!same) {
+        run.unspoken = (run.unspoken || 0) + 1;
+        if (run.unspoken <= 3) console.log(`${label}: before key ${i + 1} the live region holds\n${await spokenText(page)}` +
+          `--- where the reader reads\n${run.texts[i]}---`);
+      }
+    }
     const before = await waits(page);
     await pressOnPhone(page, session, run.keys[i]);
     await page.waitForFunction((n) => Module.page.waits > n || Module.page.status !== null,
@@ -640,7 +670,7 @@ async function playOnPhone(page, session, run, label, from = 0, to = run.keys.le
 
 // The whole walkthrough on a phone, by taps, the on-screen keys and the phone's keyboard.
 async function phoneGame(browser) {
-  const run = replay("phone-game", atTheCastle + fs.readFileSync(walkthrough, "utf8"));
+  const run = readTexts(replay("phone-game", atTheCastle + fs.readFileSync(walkthrough, "utf8")));
   const page = await openPhone(browser);
   const session = await page.createCDPSession();
   const before = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
@@ -663,6 +693,14 @@ async function phoneGame(browser) {
   const end = await page.evaluate(() => ({ status: Module.page.status, focus: document.activeElement.id }));
   check(end.status === 0 && end.focus === "typing",
     `the phone plays the walkthrough to its farewell, the text field keeping the focus (${JSON.stringify(end)})`);
+  check(!run.unspoken, `the live region holds the reader's text of each of the ${run.keys.length} screens ` +
+    `(${run.unspoken || 0} not)`);
+  const region = await page.evaluate(() => {
+    const e = document.getElementById("spoken"), r = e.getBoundingClientRect();
+    return { live: e.getAttribute("aria-live"), w: r.width, h: r.height, lines: e.children.length };
+  });
+  check(region.live === "polite" && region.w <= 1 && region.h <= 1 && region.lines > 0,
+    `the live region is polite, out of sight and holds the farewell's text (${JSON.stringify(region)})`);
   await page.close();
 }
 
@@ -679,8 +717,19 @@ async function phoneKeys(browser) {
       JSON.stringify(["Backspace", "Down", "Enter", "Escape", "Left", "Right", "Tab", "Up"]) && labels.every((l) => l[1]),
     `the on-screen keys are named Enter, Escape, Backspace, Up, Down, Left, Right and Tab, each with a symbol (${JSON.stringify(labels)})`);
   await playOnPhone(page, session, run, "phone keys", 0, run.keys.length);
-  const focus = await page.evaluate(() => document.activeElement.id);
-  check(focus === "typing", `after the on-screen keys the text field has the focus still (${focus})`);
+  const focus = await page.evaluate(() => ({ id: document.activeElement.id,
+    outline: getComputedStyle(document.getElementById("frame")).outlineStyle }));
+  check(focus.id === "typing" && focus.outline === "solid",
+    `after the on-screen keys the text field has the focus still, the picture's frame showing it (${JSON.stringify(focus)})`);
+  // What assistive technology finds: every button by its name, the text field by its own.
+  const tree = await page.accessibility.snapshot({ interestingOnly: true });
+  const found = [];
+  const walk = (node) => { if (node.role === "button" || node.role === "textbox") found.push([node.role, node.name]); (node.children || []).forEach(walk); };
+  walk(tree);
+  const buttons = found.filter(([role]) => role === "button");
+  check(buttons.length === 10 && found.every(([, name]) => name && name.trim() !== "") &&
+      found.some(([role]) => role === "textbox"),
+    `assistive technology finds the 10 buttons and the text field, each by a name (${JSON.stringify(found)})`);
   await page.close();
 }
 

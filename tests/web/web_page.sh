@@ -15,6 +15,7 @@ source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 for f in index.html zaldor.js zaldor.wasm; do [ -s "$web/$f" ] || fail "$web/$f is not built"; done
 [ -x "$build/zaldor-replay" ] || fail "$build/zaldor-replay is not built"
+[ -x "$build/zaldor-read-each" ] || fail "$build/zaldor-read-each is not built"
 [ -x /usr/bin/chromium ] || fail "chromium is not installed"
 [ -d "$node_dir/node_modules/puppeteer-core" ] || fail "puppeteer-core is not installed in $node_dir"
 
@@ -45,7 +46,7 @@ done
 [ -n "$port" ] || fail "the web server did not start: $(cat "$work/server.log")"
 echo "the page is served on http://127.0.0.1:$port/"
 
-ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
+ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_READ_EACH="$build/zaldor-read-each" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
   ZALDOR_WALKTHROUGH="$source/tests/data/walkthrough.keys" ZALDOR_OUT="$work/out" \
   ZALDOR_NODE_DIR="$node_dir" ZALDOR_SCREENSHOTS="$screenshots" \
   timeout 900 node "$source/tests/web/web_page.mjs"
