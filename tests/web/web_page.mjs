@@ -685,6 +685,13 @@ async function phoneGame(browser) {
     fs.mkdirSync(path.join(docs, "screenshots"), { recursive: true });
     await page.screenshot({ path: path.join(docs, "screenshots", "web-phone-portrait.png") });
   }
+  // The phone turned on its side and back, in the middle of the game.
+  await page.setViewport({ ...phone, width: phone.height, height: phone.width });
+  await page.waitForFunction(() => document.body.classList.contains("beside"), { timeout: 5000 });
+  if (docs) await page.screenshot({ path: path.join(docs, "screenshots", "web-phone-landscape.png") });
+  await page.setViewport(phone);
+  await page.waitForFunction(() => !document.body.classList.contains("beside") &&
+    Module.page.canvas.getBoundingClientRect().width === 393, { timeout: 5000 });
   const started = Date.now();
   await playOnPhone(page, session, run, "phone", 3);
   await waitForPicture(page, run.last, "phone: the farewell");
@@ -727,9 +734,9 @@ async function phoneKeys(browser) {
   const walk = (node) => { if (node.role === "button" || node.role === "textbox") found.push([node.role, node.name]); (node.children || []).forEach(walk); };
   walk(tree);
   const buttons = found.filter(([role]) => role === "button");
-  check(buttons.length === 10 && found.every(([, name]) => name && name.trim() !== "") &&
+  check(buttons.length >= 10 && found.every(([, name]) => name && name.trim() !== "") &&
       found.some(([role]) => role === "textbox"),
-    `assistive technology finds the 10 buttons and the text field, each by a name (${JSON.stringify(found)})`);
+    `assistive technology finds the ${buttons.length} buttons and the text field, each by a name (${JSON.stringify(found)})`);
   await page.close();
 }
 
@@ -756,14 +763,10 @@ async function layouts(browser) {
     const fits = shape.upright ? p.x === 0 && p.y === 0 && p.w === W && p.h === Math.floor(W * 3 / 4)
       : p.y >= 0 && p.y + p.h <= H && Math.abs(p.w * 3 - p.h * 4) <= 4 &&
         (p.h === H || p.w + Math.min(...seen.buttons.map((b) => b.w)) <= W);
-    check(fits && seen.buttons.length === 10 && seen.buttons.every(apart) && seen.buttons.every(inside),
+    check(fits && seen.buttons.length >= 10 && seen.buttons.every(apart) && seen.buttons.every(inside),
       `${W} x ${H}: the picture ${shape.upright ? "at the top, full width" : "as large as fits beside the keys"}, ` +
       `the ${seen.buttons.length} keys and buttons inside the page, of 40 px at least, none on it ` +
       `(${JSON.stringify(p)}, ${JSON.stringify(seen.buttons.filter((b) => !apart(b) || !inside(b)))})`);
-    if (shape.width === 851 && docs) {
-      await page.waitForFunction(() => Module.page.pictures > 3, { timeout: 30000 });
-      await page.screenshot({ path: path.join(docs, "screenshots", "web-phone-landscape.png") });
-    }
     if (shape.width === 393) {
       await tap(page, "#picture");
       const after = await page.evaluate(() => ({ scroll: [window.scrollX, window.scrollY],

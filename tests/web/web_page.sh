@@ -24,6 +24,10 @@ wasm=$(stat -c %s "$web/zaldor.wasm")
 echo "sizes: zaldor.wasm $wasm bytes, zaldor.js $js bytes, together $((js + wasm)) bytes"
 [ $((js + wasm)) -lt 1500000 ] || fail "zaldor.wasm and zaldor.js take $((js + wasm)) bytes, not under 1.5 MB"
 echo "ok: zaldor.wasm and zaldor.js together under 1.5 MB"
+for f in index.html zaldor.js zaldor.wasm sw.js manifest.webmanifest icon-192.png icon-512.png zaldor-program.js; do
+  [ -s "$web/$f" ] || fail "$web/$f is not built"
+  echo "size of $f: $(stat -c %s "$web/$f") bytes, $(gzip -9 -c "$web/$f" | wc -c) gzipped"
+done
 
 work=$(mktemp -d)
 server_pid=
