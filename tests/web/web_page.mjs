@@ -778,16 +778,18 @@ async function layouts(browser) {
   }
 }
 
-// The time from the load to the first picture on a phone whose processor runs four times
-// slower, as a figure.
+// The time from the load to the first picture on a phone, and on one whose processor runs
+// four times slower, as figures.
 async function phoneStart(browser) {
-  const page = await openPhone(browser, url, phone, async (p) => {
-    const session = await p.createCDPSession();
-    await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
-  });
-  const first = await (await page.waitForFunction(() => Module.page.firstPicture, { timeout: 60000 })).jsonValue();
-  console.log(`load to first picture on the phone, its processor four times slower: ${first.toFixed(0)} ms`);
-  await page.close();
+  for (const rate of [1, 4]) {
+    const page = await openPhone(browser, url, phone, async (p) => {
+      const session = await p.createCDPSession();
+      await session.send("Emulation.setCPUThrottlingRate", { rate });
+    });
+    const first = await (await page.waitForFunction(() => Module.page.firstPicture, { timeout: 60000 })).jsonValue();
+    console.log(`load to first picture on the phone${rate > 1 ? ", its processor four times slower" : ""}: ${first.toFixed(0)} ms`);
+    await page.close();
+  }
 }
 
 // The options in the address: ?skip-title starts at the menu, ?mute silences the page;
@@ -809,11 +811,12 @@ async function addressOptions(browser) {
     else await page.waitForFunction(() => Module.page.pictures > 0, { timeout: 30000 });
     const seen = await page.evaluate(() => ({ muted: Module.page.tones.muted,
       label: document.getElementById("mute").textContent,
-      images: document.querySelectorAll("img, b").length }));
+      images: document.querySelectorAll("img, b").length,
+      keys: getComputedStyle(document.getElementById("keys")).display }));
     const menuShown = (await canvasDigest(page)).digest === digestOf(readPng(path.join(out, "menu.png")));
-    check(menuShown === c.menu && seen.muted === c.muted &&
+    check(menuShown === c.menu && seen.muted === c.muted && seen.keys === "none" &&
         seen.label === (c.muted ? "Zvuk: vypnuto" : "Zvuk: zapnuto") && seen.images === 0,
-      `${c.query}: ${c.menu ? "the menu first" : "the title first"}, ${c.muted ? "muted" : "sound on"}, nothing of the address in the page (${JSON.stringify(seen)})`);
+      `${c.query}: ${c.menu ? "the menu first" : "the title first"}, ${c.muted ? "muted" : "sound on"}, nothing of the address in the page, no on-screen keys on a desktop (${JSON.stringify(seen)})`);
     await page.close();
   }
 }
