@@ -889,9 +889,18 @@ async function installAndOffline(browser) {
     if (next === worker) fail("sw.js has no version line");
     fs.writeFileSync(path.join(folder, "sw.js"), next);
     host = await serveFolder(folder, host.port);
+    // The first visit after it plays the old build, whole, while the browser finds the new
+    // one and its worker keeps the new files.
+    const found = await openPhone(browser, address);
+    await waitForPicture(found, run.pictures[0], "the visit that finds the new build: the castle front", 90);
+    const waiting = await found.waitForFunction(async () =>
+      !!(await navigator.serviceWorker.getRegistration()).waiting, { timeout: 30000, polling: 100 })
+      .then(() => true, () => false);
+    const old = await found.evaluate(() => document.querySelector('meta[name="build"]') === null);
+    check(waiting && old, `the visit that finds a new build plays the old one, the new one kept meanwhile (${waiting}, ${old})`);
+    await found.close();
+    // The next visit: the new build's worker takes over, and the page starts again from it.
     const again = await openPhone(browser, address);
-    // The old build's worker serves this visit's page, which makes way for the new one and
-    // starts again.
     await again.waitForFunction(() => document.querySelector('meta[name="build"]') && window.Module &&
       Module.page.pictures > 0, { timeout: 60000, polling: 100 });
     await waitForPicture(again, run.pictures[0], "the new build: the castle front", 90);
