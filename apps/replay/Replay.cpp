@@ -134,6 +134,7 @@ ReplayResult runReplay(const Script& script, const ReplayOptions& options,
         if (options.textEach)
             dump("--- key " + std::to_string(index + 1) + ": " + std::string(schedule.line().shown()), screen);
         if (!options.pngEach.empty()) writePng(screen, numbered(options.pngEach, index + 1));
+        if (options.beforeKey) options.beforeKey(index, screen);
     });
 
     File sound(nullptr, &std::fclose);

@@ -105,6 +105,9 @@ struct ReplayOptions {
     double watchdogSeconds = 10;  // real seconds without a wait or an end: status 4
     bool skipTitle = false;  // the program starts at the main menu, as with zaldor --skip-title
     std::string language = "cs";  // the game's language, as with zaldor --language
+    // Called with the screen before each scripted key (its index from 0), for a test that
+    // reads the screens its own way.
+    std::function<void(std::size_t, const ScreenModel&)> beforeKey;
 };
 
 struct ReplayResult {

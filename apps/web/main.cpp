@@ -1,7 +1,9 @@
 // The program's entry in the web page: the game on the page's canvas until it ends; the
-// page then says so. The page's address chooses the language (?lang=en), which the page
-// hands over as the program's argument --language=en.
+// page then says so. The page's address gives the options that make sense in a browser
+// (?skip-title, ?mute) and chooses the language (?lang=en), which the page hands over as
+// the program's argument --language=en.
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/Program.h"
 #include "platforms/web/Browser.h"
 #include "platforms/web/PageWords.h"
+#include "platforms/web/WebAddress.h"
 #include "platforms/web/WebPlatform.h"
 
 namespace {
@@ -30,10 +33,14 @@ void dressPage(const zaldor::Language& language) {
 
 int main(int argc, char** argv) {
     using namespace zaldor;
-    const CommandLine line = parseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+    // The page's argument (--language=CODE), then the options of its address.
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    for (std::string& option : argumentsFromQuery(browser::addressQuery())) arguments.push_back(std::move(option));
+    const CommandLine line = parseCommandLine({arguments.begin(), arguments.end()});
+    if (line.options.mute) browser::setMuted(true);
     WebPlatform platform;
     Console console(platform);
-    // The page gives one argument, --language=CODE: a code there is none of is an error.
+    // A language code there is none of is an error.
     if (line.action == CommandAction::Error) {
         platform.shutdown();
         browser::ended(2, line.error);
@@ -42,7 +49,8 @@ int main(int argc, char** argv) {
     const Language& language = *findLanguage(line.options.language);
     platform.setCatalogue(language.catalogue);
     dressPage(language);
-    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{false, language.code}); });
+    const ProgramEnd end =
+        runToEnd([&] { runProgram(console, ProgramStart{line.options.skipTitle, language.code}); });
     platform.shutdown();
     browser::ended(end.status, end.error.value_or(""));
     return end.status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/Deadline.h"
+#include "console/KeyCodes.h"
 #include "platforms/web/ShellNotice.h"
 
 namespace zaldor {
@@ -23,6 +24,14 @@ void WebPlatform::show() {
         cursorShown_ = cursor;
         cursorKnown_ = true;
     }
+}
+
+void WebPlatform::say() {
+    if (!isAttached()) return;
+    ScreenText text = readScreenText(screen());
+    if (said_ && *said_ == text) return;
+    browser::showText(joinLines(text));
+    said_ = std::move(text);
 }
 
 void WebPlatform::present(bool) {
@@ -47,13 +56,16 @@ void WebPlatform::sleepUntil(std::optional<Nanos> deadline) {
 
 void WebPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     cursor_ = kind == WaitKind::Line;
+    waitKind_ = kind;
     const std::uint64_t presses = keys().pressCount();
     if (keys().empty()) {
         show();
+        say();
         browser::waiting(static_cast<int>(kind));
     }
     while (keys().pressCount() == presses && !(deadline && now() >= *deadline)) sleepUntil(deadline);
     cursor_ = false;
+    waitKind_.reset();
 }
 
 void WebPlatform::startMusic() { tones_->start(now()); }
@@ -73,14 +85,18 @@ void WebPlatform::runShell(ScreenModel& screen) {
     const ShellNotice notice(screen, catalogue_);
     keys().clear();
     show();
+    say();
     browser::waiting(static_cast<int>(WaitKind::Key));
+    waitKind_ = WaitKind::Key;
     while (!keys().pop()) sleepUntil(std::nullopt);
+    waitKind_.reset();
 }
 
 void WebPlatform::shutdown() {
     if (tones_) tones_->stop(now());
     cursor_ = false;
     show();
+    say();
     ended_ = true;
 }
 
@@ -100,6 +116,20 @@ bool WebPlatform::keyDown(std::string_view key, WebModifiers modifiers) {
     case WebKeyEffect::ToggleFullscreen: toggleFullscreen(); break;
     }
     return down.preventDefault;
+}
+
+void WebPlatform::typed(std::string_view text) {
+    if (ended_ || !isAttached()) return;
+    const std::vector<KeyPress> typedKeys = translateWebText(text);
+    if (typedKeys.empty()) return;
+    for (KeyPress k : typedKeys) keys().push(k);
+    browser::wake();
+}
+
+void WebPlatform::tapped() {
+    if (ended_ || !isAttached() || !waitKind_ || *waitKind_ == WaitKind::Line) return;
+    keys().push(KeyPress::character(keys::Enter));
+    browser::wake();
 }
 
 }  // namespace zaldor

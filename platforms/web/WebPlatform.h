@@ -6,6 +6,7 @@
 
 #include "console/Catalogue.h"
 #include "console/Platform.h"
+#include "console/ScreenText.h"
 #include "platforms/web/Browser.h"
 #include "platforms/web/ToneScheduler.h"
 #include "platforms/web/WebPicture.h"
@@ -38,9 +39,16 @@ private:
     // deadline, whichever comes first.
     void sleepUntil(std::optional<Nanos> deadline);
     void show();
+    // The page's live region takes the screen's text, when it changed since it last did;
+    // only at a wait, so that a screen reader hears what stands, not each drawing step.
+    void say();
 
     // browser::KeyListener
     bool keyDown(std::string_view key, WebModifiers modifiers) override;
+    void typed(std::string_view text) override;
+    // Where the program waits for a key outside the line editor, a tap is Enter: the story
+    // can be followed by tapping.
+    void tapped() override;
     // ToneSink
     void beginRun() override {
         browser::beginRun(static_cast<double>(ToneScheduler::latency) / 1e9);
@@ -55,9 +63,11 @@ private:
     std::optional<ToneScheduler> tones_;
     WebPicture picture_;
     bool cursor_ = false;  // the line editor waits: its cursor shows
+    std::optional<WaitKind> waitKind_;  // what the current sleep waits for, if for input
     std::optional<CursorMark> cursorShown_;
     const Catalogue* catalogue_ = nullptr;
     bool cursorKnown_ = false;
+    std::optional<ScreenText> said_;
     bool ended_ = false;
 };
 

@@ -15,6 +15,7 @@ source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 for f in index.html zaldor.js zaldor.wasm; do [ -s "$web/$f" ] || fail "$web/$f is not built"; done
 [ -x "$build/zaldor-replay" ] || fail "$build/zaldor-replay is not built"
+[ -x "$build/zaldor-read-each" ] || fail "$build/zaldor-read-each is not built"
 [ -x /usr/bin/chromium ] || fail "chromium is not installed"
 [ -d "$node_dir/node_modules/puppeteer-core" ] || fail "puppeteer-core is not installed in $node_dir"
 
@@ -23,6 +24,10 @@ wasm=$(stat -c %s "$web/zaldor.wasm")
 echo "sizes: zaldor.wasm $wasm bytes, zaldor.js $js bytes, together $((js + wasm)) bytes"
 [ $((js + wasm)) -lt 1500000 ] || fail "zaldor.wasm and zaldor.js take $((js + wasm)) bytes, not under 1.5 MB"
 echo "ok: zaldor.wasm and zaldor.js together under 1.5 MB"
+for f in index.html zaldor.js zaldor.wasm sw.js manifest.webmanifest icon-192.png icon-512.png zaldor-program.js; do
+  [ -s "$web/$f" ] || fail "$web/$f is not built"
+  echo "size of $f: $(stat -c %s "$web/$f") bytes, $(gzip -9 -c "$web/$f" | wc -c) gzipped"
+done
 
 work=$(mktemp -d)
 server_pid=
@@ -37,7 +42,7 @@ trap cleanup EXIT
 serve_static "$web"
 echo "the page is served on http://127.0.0.1:$port/"
 
-ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
+ZALDOR_REPLAY="$build/zaldor-replay" ZALDOR_READ_EACH="$build/zaldor-read-each" ZALDOR_URL="http://127.0.0.1:$port/index.html" ZALDOR_WEB_DIR="$web" \
   ZALDOR_WALKTHROUGH="$source/tests/data/walkthrough.keys" ZALDOR_OUT="$work/out" \
   ZALDOR_NODE_DIR="$node_dir" ZALDOR_SCREENSHOTS="$screenshots" \
   timeout 900 node "$source/tests/web/web_page.mjs"
