@@ -67,7 +67,7 @@ Choice choiceOfRow(int menuSelection) {
 }
 
 // Reads keys until one chooses an item; the arrow keys move the highlight on the way.
-Choice chooseItem(Console& console, int& menuSelection) {
+Choice chooseItem(Console& console, int& menuSelection, Keeping* keeping) {
     for (;;) {
         drawItems(console, menuSelection);
         for (;;) {
@@ -81,6 +81,9 @@ Choice chooseItem(Console& console, int& menuSelection) {
                 break;
             }
             if (key == enterKey) return choiceOfRow(menuSelection);
+            if (keeping && key.size() == 2 && key[0] == '\0' &&
+                keeping->menuKey(KeyPress::extended(static_cast<std::uint8_t>(key[1]))))
+                continue;
             if (key == "K" || key == "k") return Choice::Quit;
             if (key == "U" || key == "u") return Choice::Story;
             if (key == "S" || key == "s") return Choice::NewGame;
@@ -91,14 +94,14 @@ Choice chooseItem(Console& console, int& menuSelection) {
 
 }  // namespace
 
-void runMainMenu(Console& console, GameState& state) {
+void runMainMenu(Console& console, GameState& state, Keeping* keeping) {
     for (;;) {
         console.setScreenMode(ScreenMode::Graphics640x350);
         int menuSelection = menuStoryRow;
         bool gamePlayed = false;
         while (!gamePlayed) {
             drawMenuScreen(console);
-            switch (chooseItem(console, menuSelection)) {
+            switch (chooseItem(console, menuSelection, keeping)) {
                 case Choice::Story:
                     showStoryScreen(console);
                     break;
@@ -108,7 +111,9 @@ void runMainMenu(Console& console, GameState& state) {
                 case Choice::Quit:
                     sayFarewell(console);  // the same farewell as the quit commands of a game
                 case Choice::NewGame:
+                    if (keeping) keeping->gameBegins();
                     newGame(console, state);
+                    if (keeping) keeping->gameEnds();
                     gamePlayed = true;
                     break;
             }

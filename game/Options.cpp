@@ -41,7 +41,7 @@ struct Pick {
 using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
                             Pick<WindowScale>>;
 
-constexpr std::array<std::pair<std::string_view, Effect>, 9> optionTable{{
+constexpr std::array<std::pair<std::string_view, Effect>, 10> optionTable{{
     {"--help", CommandAction::Help},
     {"--version", CommandAction::Version},
     {"--window", FrontEndChoice::Window},
@@ -51,6 +51,7 @@ constexpr std::array<std::pair<std::string_view, Effect>, 9> optionTable{{
     {"--scale", Pick<WindowScale>{&Options::scale, scaleChoices}},
     {"--mute", &Options::mute},
     {"--skip-title", &Options::skipTitle},
+    {"--continue", &Options::continueGame},
 }};
 
 template <typename Value>
@@ -210,11 +211,16 @@ std::string usageText() {
            "                         picture, black around it\n"
            "  --mute                 open no sound device\n"
            "  --skip-title           start at the main menu\n"
+           "  --continue             go on with the game at its last command line, as it\n"
+           "                         stood when the program ended in any way\n"
            "  -h, --help             show this help and end\n"
            "  --version              show the name and version and end\n"
            "\n"
            "In the game: type a command and press Enter; 'help' lists the verbs, 'konec'\n"
            "ends the game. In the window, Alt+Enter or F11 switches to full screen and back.\n"
+           "At the command line and in the main menu, F2 saves the game, F3 restores the\n"
+           "saved game and F4 undoes the last command (also a death, from the menu). The\n"
+           "games are kept in $XDG_STATE_HOME/zaldor (by default ~/.local/state/zaldor).\n"
            "\n"
            "Exit status: 0 when the game ends, 1 when it cannot play here, 2 for a bad\n"
            "option, 130 after Ctrl+C in the command line, 70 after an internal error.\n";

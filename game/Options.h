@@ -26,6 +26,7 @@ struct Options {
     WindowScale scale = WindowScale::Fit;
     bool mute = false;       // no sound device is opened
     bool skipTitle = false;  // straight to the main menu
+    bool continueGame = false;  // the kept game's last command line
     bool operator==(const Options&) const = default;
 };
 

@@ -12,8 +12,19 @@ namespace zaldor {
 
 void runProgram(Console& console, const ProgramStart& start) {
     GameState state;
-    if (!start.skipTitle) runTitleSequence(console);
-    runMainMenu(console, state);
+    Keeping* const keeping = start.keeping;
+    std::optional<RestoreGame> kept;
+    if (keeping && start.continueGame)
+        if (auto keys = keeping->continued()) kept = RestoreGame{*std::move(keys), "Continued"};
+    if (!start.skipTitle && !kept) runTitleSequence(console);
+    for (;;) {
+        try {
+            if (kept) keeping->replay(kept->keys, kept->confirmation);
+            runMainMenu(console, state, keeping);
+        } catch (RestoreGame& restore) {
+            kept = std::move(restore);
+        }
+    }
 }
 
 ProgramEnd runToEnd(const std::function<void()>& run) {

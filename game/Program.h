@@ -7,12 +7,16 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "game/Keeping.h"
 
 namespace zaldor {
 
 // Where the program starts.
 struct ProgramStart {
     bool skipTitle = false;  // straight to the main menu, without the title sequence
+    // The keeper of the game (save, restore, undo, continue), when the front end has one.
+    Keeping* keeping = nullptr;
+    bool continueGame = false;  // the kept game's last command line, when there is one
 };
 
 // Runs the program on a console; it ends only by ProgramExit (exitProgram).

@@ -2,6 +2,7 @@
 // runs the game on it.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +13,7 @@
 #include "console/Console.h"
 #include "console/Printable.h"
 #include "console/StandardOutput.h"
+#include "game/Keeping.h"
 #include "game/Options.h"
 #include "game/Program.h"
 // The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
@@ -141,9 +143,14 @@ int play(int argc, char** argv) {
         return 1;
     }
 
-    Console console(*platform);
-    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle}); });
+    FileStore store(stateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or(""));
+    Keeping keeping(*platform, store);
+    Console console(keeping.platform());
+    keeping.watch(console);
+    const ProgramEnd end =
+        runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle, &keeping, options.continueGame}); });
     platform->shutdown();
+    for (const std::string& problem : keeping.problems()) say(problem);
     if (end.error) say(*end.error);
     return end.status;
 }

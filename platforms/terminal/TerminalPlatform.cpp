@@ -55,7 +55,22 @@ TerminalPlatform::~TerminalPlatform() { shutdown(); }
 
 void TerminalPlatform::shutdown() {
     closeTones();
+    if (titled_ && session_) send("\x1b[23;2t");  // the title put aside comes back
+    titled_ = false;
     session_.reset();
+}
+
+void TerminalPlatform::notice(const std::string& text, bool problem) {
+    if (!session_) return;
+    std::string out;
+    if (!titled_) out += "\x1b[22;2t";  // the terminal's title is put aside first
+    titled_ = true;
+    out += "\x1b]2;Kral Zaldor - ";
+    for (const char c : text)
+        if (c >= ' ' && c <= '~') out += c;
+    out += "\x07\a";
+    send(out);
+    (void)problem;
 }
 
 Nanos TerminalPlatform::now() { return steadyNanos(); }

@@ -40,6 +40,8 @@ public:
     void beep() override;
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
+    // In the terminal's title, with its bell; the title before the game comes back after it.
+    void notice(const std::string& text, bool problem) override;
 
 private:
     void beforeMusicWait() override;
@@ -69,6 +71,7 @@ private:
     Nanos lastRead_ = 0;
     Nanos pendingSince_ = 0;  // when the decoder began to hold back an unfinished sequence
     bool bellPending_ = false;
+    bool titled_ = false;  // the terminal's own title was put aside for a notice
 };
 
 }  // namespace zaldor
