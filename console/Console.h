@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "console/KeyQueue.h"
 #include "console/LineEditor.h"
@@ -52,6 +54,9 @@ public:
     void locate(int row, int column);
     void printText(std::string_view text, bool lineEnd);
     void printSpaces(int n);
+    // Says what the screen drawn shows, for the readers of the screen as text
+    // (ScreenModel::describe); a clear or a new mode drops it with the picture.
+    void describe(std::vector<ScreenPart> parts) { screen_.describe(std::move(parts)); }
 
     // --- Shapes. Fractional coordinates and radii round to the nearest whole number, a
     // half to the even neighbour.

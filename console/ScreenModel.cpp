@@ -155,6 +155,7 @@ void ScreenModel::setScreenMode(ScreenMode mode) {
     penColour_ = m.defaultTextColour;
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    parts_.clear();
     touch();
 }
 
@@ -162,6 +163,7 @@ void ScreenModel::clearScreen() {
     std::fill(pixels_.begin(), pixels_.end(), std::uint8_t{0});
     cursorRow_ = 1;
     cursorColumn_ = 1;
+    parts_.clear();
     touch();
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zaldor {
@@ -43,6 +44,22 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// One part of a screen as a person reads it, in reading order: an area of text cells,
+// read from the cells whenever the screen is read (console/ScreenText.h), or a line that
+// no cell shows (which exits are open, which item is chosen, what a drawing is).
+struct ScreenPart {
+    std::string name;  // what the part is ("room", "menu", "scene"...), for the readers
+    std::string line;  // a said line, for a part that is no area
+    int top = 0, left = 0, bottom = 0, right = 0;  // the area's cells from 1, inclusive
+
+    bool isArea() const { return top > 0; }
+    static ScreenPart area(std::string name, int top, int left, int bottom, int right) {
+        return {std::move(name), {}, top, left, bottom, right};
+    }
+    static ScreenPart said(std::string name, std::string line) { return {std::move(name), std::move(line)}; }
+    bool operator==(const ScreenPart&) const = default;
+};
+
 // Rounds a computed coordinate or radius to a whole number, a half to the even neighbour.
 int roundHalfEven(double value, const char* operation);
 
@@ -69,6 +86,11 @@ public:
     int background() const { return background_; }
     // Grows with every change of the picture, the palette or the mode.
     std::uint64_t generation() const { return generation_; }
+    // What the screen that drew the picture says about it, for a reader; empty until one
+    // does, and again once the picture is gone (a clear, a new mode). Not part of the
+    // picture: setting it leaves the generation as it is.
+    const std::vector<ScreenPart>& parts() const { return parts_; }
+    void describe(std::vector<ScreenPart> parts) { parts_ = std::move(parts); }
 
     // --- Screen, colours and text.
     void setScreenMode(ScreenMode mode);
@@ -113,6 +135,7 @@ private:
     int penY_ = 0;
     int penColour_ = 7;
     std::uint64_t generation_ = 0;
+    std::vector<ScreenPart> parts_;
 };
 
 }  // namespace zaldor

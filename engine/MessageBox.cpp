@@ -37,6 +37,8 @@ void showCommandList(Console& console) {
     for (const CommandWord& verb : verbWords) printCommandWord(console, row++, 27, verb);
     drawPanel(console, {10, 305, 570, 325});
     printAt(console, 23, 25, "Neco zmackni, at se hnem dal");
+    // Drawn over the play screen, whose rest the list leaves partly in sight.
+    console.describe({ScreenPart::area("commands", 1, 26, 22, 51), ScreenPart::area("continue", 23, 2, 23, 72)});
     console.waitKey();
 }
 

@@ -21,6 +21,17 @@ constexpr Arrow arrows[] = {
     {&GameState::exitSouth, "jih", 21, 53, 425, 260},
 };
 
+// The open exits in words, in the order of the compass: north, east, south, west.
+std::string exitsInWords(const GameState& state) {
+    std::string words;
+    for (int index : {2, 1, 3, 0}) {
+        if (state.*arrows[index].mark != exitOpen) continue;
+        words += words.empty() ? " " : ", ";
+        words += arrows[index].word;
+    }
+    return "Vychody:" + (words.empty() ? std::string(" zadne") : words);
+}
+
 void drawCompass(Console& console) {
     console.drawBox(400, 220, 450, 250, 12);
     console.drawLine(400, 220, 425, 200, 12);  // north
@@ -66,6 +77,15 @@ void runPlayScreen(Console& console, GameState& state) {
         printAt(console, arrow.row, arrow.column, arrow.word, false);
         console.floodFill(arrow.fillX, arrow.fillY, exitOpen, exitOpen);
     }
+
+    // Read aloud: the description, the items held, the exits (shown by colour alone) and
+    // last the command line, where the game waits.
+    console.describe({
+        ScreenPart::area("room", 2, 2, 7, 72),
+        ScreenPart::area("items", 11, 2, 24, 24),
+        ScreenPart::said("exits", exitsInWords(state)),
+        ScreenPart::area("command", 9, 2, 9, 72),
+    });
 
     console.setColour(15);
     console.locate(9, 3);

@@ -2,6 +2,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/GlobalCommands.h"
 #include "engine/Page.h"
@@ -50,6 +52,19 @@ void drawMenuScreen(Console& console) {
     printAt(console, 8, 30, "HLAVNI MENU");
 }
 
+// The menu read aloud: its title, then each item as its letter and its whole name, the
+// one under the highlight (shown by colour and its marker alone) said to be chosen.
+void describeMenu(Console& console, int menuSelection) {
+    std::vector<ScreenPart> parts{ScreenPart::area("menu", 8, 21, 8, 52)};
+    for (const MenuItem& item : menuItems) {
+        std::string name = std::string(item.hotLetter) + item.rest;
+        name.erase(name.find_last_not_of(' ') + 1);
+        parts.push_back(ScreenPart::said(
+            "menu", std::string(item.hotLetter) + ": " + name + (item.row == menuSelection ? " (vybrano)" : "")));
+    }
+    console.describe(std::move(parts));
+}
+
 // All four items plain, then the one under the highlight again, highlighted. Moving up
 // from the first item wraps to the last, moving down from the last to the first.
 void drawItems(Console& console, int& menuSelection) {
@@ -58,6 +73,7 @@ void drawItems(Console& console, int& menuSelection) {
     if (menuSelection == menuQuitRow + 1) menuSelection = menuStoryRow;
     for (const MenuItem& item : menuItems)
         if (item.row == menuSelection) printItem(console, item, true);
+    describeMenu(console, menuSelection);
 }
 
 Choice choiceOfRow(int menuSelection) {

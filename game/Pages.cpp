@@ -95,6 +95,8 @@ void showInfoScreen(Console& console) {
 
     printAt(console, 18, 37, "Hodne stesti preje  Ferox Software.");
     printAt(console, 23, 50, "Verze 0.4");
+    // Read aloud the list first, then the notes beside it, not row by row across both.
+    console.describe({ScreenPart::area("commands", 1, 1, 25, 33), ScreenPart::area("page", 1, 34, 25, 80)});
 
     console.waitKey();
 }

@@ -116,6 +116,7 @@ void runTitleLogo(Console& console) {
     Nanos start = console.now();
     Nanos drawingFrom = start;
     console.setScreenMode(ScreenMode::Graphics640x480);
+    console.describe({ScreenPart::said("scene", "Obrazek: logo Ferox Software")});
     int titleColour = 12;
     for (int titleStep = 1; titleStep <= logoPasses; ++titleStep) {
         LogoPass pass(console, titleStep, titleColour);
@@ -205,6 +206,8 @@ void runTitleScene(Console& console) {
     console.setScreenMode(ScreenMode::Graphics640x480);
     console.setColour(3);
     printAt(console, 28, 50, titleMakerNotice);
+    console.describe({ScreenPart::said("scene", "Obrazek: hrad krale Zaldora"),
+                      ScreenPart::area("notice", 28, 1, 28, 80)});
 
     auto step = [&console] { console.delay(sceneStepSeconds); };
 

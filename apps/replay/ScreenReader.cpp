@@ -1,38 +1,12 @@
 #include <algorithm>
-#include <array>
-#include <map>
+#include <optional>
 
-#include "console/Font.h"
+#include "console/ScreenText.h"
 #include "apps/replay/Replay.h"
 
 namespace zaldor {
 
 namespace {
-
-// A cell's shape: one bit a pixel, row by row, 8 pixels a byte.
-using Shape = std::string;
-
-// The codes a player can read off the screen, by the shape of their glyph.
-const std::map<Shape, std::uint8_t>& readableGlyphs(int cellHeight) {
-    static const auto tables = [] {
-        std::array<std::map<Shape, std::uint8_t>, 17> byHeight;
-        for (int height : {8, 14, 16}) {
-            std::vector<int> codes;
-            for (int code = 33; code <= 126; ++code) codes.push_back(code);
-            codes.push_back(177);
-            codes.push_back(179);
-            for (int code : codes) {
-                const std::uint8_t* rows = glyphRows(static_cast<std::uint8_t>(code), height);
-                if (!rows) continue;
-                Shape shape(reinterpret_cast<const char*>(rows), static_cast<std::size_t>(height));
-                if (shape.find_first_not_of('\0') == Shape::npos) continue;
-                byHeight[static_cast<std::size_t>(height)].emplace(shape, static_cast<std::uint8_t>(code));
-            }
-        }
-        return byHeight;
-    }();
-    return tables[static_cast<std::size_t>(cellHeight)];
-}
 
 struct Cell {
     enum Kind { Blank, Glyph, Other } kind = Blank;
@@ -40,28 +14,16 @@ struct Cell {
     int colour = 0;
 };
 
+// The grid's reading of the shared reader's cell: characters on colour 0 only, and of
+// them only the printable ASCII and the menu's two markers, so that a cell of any other
+// colour or code shows as a dot.
 Cell readCell(const ScreenModel& screen, int row, int column) {
-    const ModeInfo& info = screen.info();
-    const int x0 = (column - 1) * info.cellWidth;
-    const int y0 = (row - 1) * info.cellHeight;
-    int colour = 0;
-    Shape shape(static_cast<std::size_t>(info.cellHeight), '\0');
-    for (int y = 0; y < info.cellHeight; ++y) {
-        unsigned bits = 0;
-        for (int x = 0; x < info.cellWidth; ++x) {
-            const int value = screen.pixel(x0 + x, y0 + y);
-            if (value == 0) continue;
-            if (colour != 0 && value != colour) return Cell{Cell::Other};
-            colour = value;
-            bits |= 0x80u >> x;
-        }
-        shape[static_cast<std::size_t>(y)] = static_cast<char>(bits);
-    }
-    if (colour == 0) return Cell{};
-    const auto& glyphs = readableGlyphs(info.cellHeight);
-    auto found = glyphs.find(shape);
-    if (found == glyphs.end()) return Cell{Cell::Other};
-    return Cell{Cell::Glyph, found->second, colour};
+    const std::optional<GlyphCell> glyph = readGlyphCell(screen, row, column);
+    if (!glyph || glyph->background != 0) return Cell{Cell::Other};
+    if (glyph->foreground == 0) return Cell{};
+    const bool shown = (glyph->code >= 33 && glyph->code <= 126) || glyph->code == 177 || glyph->code == 179;
+    if (!shown) return Cell{Cell::Other};
+    return Cell{Cell::Glyph, glyph->code, glyph->foreground};
 }
 
 void appendCellText(std::string& out, const Cell& cell) {

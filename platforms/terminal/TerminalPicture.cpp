@@ -13,48 +13,6 @@ namespace zaldor {
 
 namespace {
 
-// A cell's shape: one byte a pixel row, the leftmost pixel in the high bit.
-using Shape = std::string;
-
-// The codes whose glyphs print as text. Codes 1 to 31 and 127 stand for pictures
-// (smileys, arrows) that many terminals show wider than a cell, so they stay drawings.
-bool printsAsText(int code) {
-    return (code >= 32 && code <= 126) || (code >= 128 && code <= 255);
-}
-
-// The code that each glyph shape of a font height shows; where codes share a shape, the
-// first in the order ASCII, then the rest of the upper half wins.
-const std::unordered_map<Shape, std::uint8_t>& glyphShapes(int cellHeight) {
-    static const auto tables = [] {
-        std::array<std::unordered_map<Shape, std::uint8_t>, 17> byHeight;
-        for (int height : {8, 14, 16}) {
-            auto& table = byHeight[static_cast<std::size_t>(height)];
-            for (int code = 0; code < 256; ++code) {
-                if (!printsAsText(code) || cp437ToUnicode(static_cast<std::uint8_t>(code)) == 0) continue;
-                const std::uint8_t* rows = glyphRows(static_cast<std::uint8_t>(code), height);
-                if (!rows) continue;
-                table.emplace(Shape(reinterpret_cast<const char*>(rows), static_cast<std::size_t>(height)),
-                              static_cast<std::uint8_t>(code));
-            }
-        }
-        return byHeight;
-    }();
-    return tables[static_cast<std::size_t>(cellHeight)];
-}
-
-// The cell's shape when `ink` is the glyph's colour.
-Shape shapeOf(const ScreenModel& screen, int x0, int y0, int ink) {
-    const ModeInfo& info = screen.info();
-    Shape shape(static_cast<std::size_t>(info.cellHeight), '\0');
-    for (int y = 0; y < info.cellHeight; ++y) {
-        unsigned bits = 0;
-        for (int x = 0; x < info.cellWidth; ++x)
-            if (screen.pixel(x0 + x, y0 + y) == ink) bits |= 0x80u >> x;
-        shape[static_cast<std::size_t>(y)] = static_cast<char>(bits);
-    }
-    return shape;
-}
-
 void appendCellPixels(std::vector<CellPixels>& out, const ScreenModel& screen, const std::vector<Rgb>& palette,
                       int row, int column, int parts) {
     const ModeInfo& info = screen.info();
@@ -95,38 +53,6 @@ void appendCellPixels(std::vector<CellPixels>& out, const ScreenModel& screen, c
 }
 
 }  // namespace
-
-std::optional<GlyphCell> readGlyphCell(const ScreenModel& screen, int row, int column) {
-    const ModeInfo& info = screen.info();
-    const int x0 = (column - 1) * info.cellWidth;
-    const int y0 = (row - 1) * info.cellHeight;
-    int first = screen.pixel(x0, y0), second = -1;
-    int firstCount = 0, secondCount = 0;
-    for (int y = 0; y < info.cellHeight; ++y) {
-        for (int x = 0; x < info.cellWidth; ++x) {
-            const int value = screen.pixel(x0 + x, y0 + y);
-            if (value == first) {
-                ++firstCount;
-            } else if (second < 0 || value == second) {
-                second = value;
-                ++secondCount;
-            } else {
-                return std::nullopt;  // three colours
-            }
-        }
-    }
-    if (second < 0) return GlyphCell{' ', first, first};
-    // The ground is the colour of more pixels (the lower index when they tie).
-    int ground = first, ink = second;
-    if (secondCount > firstCount || (secondCount == firstCount && second < first)) std::swap(ground, ink);
-    const auto& shapes = glyphShapes(info.cellHeight);
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        auto found = shapes.find(shapeOf(screen, x0, y0, ink));
-        if (found != shapes.end()) return GlyphCell{found->second, ink, ground};
-        std::swap(ground, ink);
-    }
-    return std::nullopt;
-}
 
 TerminalPicture::TerminalPicture(Drawings drawings, bool shapesOnly)
     : drawings_(drawings), painter_(std::make_unique<SymbolPainter>(shapesOnly)) {}

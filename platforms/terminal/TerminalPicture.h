@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/ScreenModel.h"
+#include "console/ScreenText.h"
 
 namespace zaldor {
 
@@ -22,18 +23,6 @@ struct TerminalCell {
     bool text = false;  // a glyph of the font (or a blank), not part of a drawing
     bool operator==(const TerminalCell&) const = default;
 };
-
-// A screen cell that shows one character: its code and its two palette indices.
-struct GlyphCell {
-    std::uint8_t code = ' ';
-    int foreground = 0;
-    int background = 0;
-    bool operator==(const GlyphCell&) const = default;
-};
-
-// The character a screen cell shows (row and column counted from 1), if it shows one.
-// A cell of one colour is a blank on that colour.
-std::optional<GlyphCell> readGlyphCell(const ScreenModel& screen, int row, int column);
 
 enum class Drawings {
     Symbols,  // drawn with block and sextant symbols

@@ -262,13 +262,7 @@ void TerminalPlatform::runShell(ScreenModel& screen) {
     // printed for it (the banner).
     std::string banner;
     for (int row = 1; row < screen.cursorRow() && row <= screen.info().rows; ++row) {
-        std::string text;
-        for (int column = 1; column <= screen.info().columns; ++column) {
-            const auto glyph = readGlyphCell(screen, row, column);
-            appendUtf8(text, glyph ? cp437ToUnicode(glyph->code) : U' ');
-        }
-        text.erase(text.find_last_not_of(' ') + 1);
-        banner += text + "\r\n";
+        banner += readRowText(screen, row, 1, screen.info().columns) + "\r\n";
     }
     session_->suspend();
     send(banner);
