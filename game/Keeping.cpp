@@ -16,6 +16,7 @@
 #include "game/Menu.h"
 #include "game/Options.h"
 #include "game/Script.h"
+#include "game/Transcript.h"
 
 namespace zaldor {
 
@@ -239,6 +240,8 @@ public:
         keys().clear();  // a key typed before the restore belongs to the game left behind
     }
     bool replaying() const { return replaying_; }
+    // Called at every wait for the player (one without a time limit) while live.
+    void onWait(std::function<void(const ScreenModel&, WaitKind)> callback) { onWait_ = std::move(callback); }
 
     void present(bool waiting) override {
         if (!replaying_) front_->present(waiting);
@@ -258,6 +261,7 @@ public:
             if (live_) live_();
             front_->present(true);
         }
+        if (!deadline && onWait_) onWait_(screen(), kind);
         front_->waitForInput(kind, deadline);
     }
     Nanos now() override { return replaying_ || !front_ ? clock_ : front_->now(); }
@@ -308,6 +312,7 @@ private:
     bool replaying_ = false;
     Nanos clock_ = 0;
     std::function<void()> live_;
+    std::function<void(const ScreenModel&, WaitKind)> onWait_;
 };
 
 namespace {
@@ -346,6 +351,12 @@ namespace {
 
 const KeyPress menuNewGame = KeyPress::character('s');
 
+// "1 command", "12 commands": the command lines that the keys end.
+std::string commandsIn(const std::vector<KeyPress>& keys) {
+    const auto n = std::count(keys.begin(), keys.end(), KeyPress::character(keys::Enter));
+    return std::to_string(n) + (n == 1 ? " command" : " commands");
+}
+
 }  // namespace
 
 Keeping::Keeping(Platform& frontEnd, GameStore& store)
@@ -374,13 +385,25 @@ void Keeping::gameEnds() {
     store_.remove(continueEntry);
 }
 
+void Keeping::transcribe(std::unique_ptr<Transcript> transcript) {
+    transcript_ = std::move(transcript);
+    replay_->onWait([this](const ScreenModel& screen, WaitKind kind) {
+        transcript_->waiting(screen, kind, freshLine_);
+        freshLine_ = false;
+        if (auto failure = transcript_->takeFailure()) problem("The transcript is no longer written", *failure);
+    });
+}
+
 void Keeping::lineBegins() {
+    freshLine_ = true;
     if (!inGame_) return;
     marks_.push_back(taken_.size());
     if (!replay_->replaying()) keepForContinue();
 }
 
 void Keeping::taken(KeyPress key, bool line) {
+    if (transcript_ && line && key == KeyPress::character(keys::Enter) && !replay_->replaying() && console_)
+        transcript_->commandEntered(console_->screen());
     if (!inGame_) return;
     // A key without a name in a script does nothing at a command line: it is left out.
     if (line && key.isExtended()) {
@@ -430,9 +453,7 @@ bool Keeping::menuKey(KeyPress key) {
 void Keeping::save(const std::vector<KeyPress>& keys) {
     try {
         store_.write(savedEntry, writeKept(keys));
-        confirm("Saved: " + std::to_string(std::count(keys.begin(), keys.end(),
-                                                      KeyPress::character(keys::Enter))) +
-                " commands");
+        confirm("Saved after " + commandsIn(keys));
     } catch (const KeepError& error) {
         problem("Not saved: the folder cannot be written", std::string("not saved: ") + error.what() +
                                                                 "; the saved game before is kept");
@@ -477,8 +498,8 @@ std::optional<std::vector<KeyPress>> Keeping::load(const char* entry, const char
 void Keeping::restore() {
     // When it cannot, nothing changes: the game goes on where it was.
     if (auto keys = load(savedEntry, "restored")) {
-        const auto commands = std::count(keys->begin(), keys->end(), KeyPress::character(keys::Enter));
-        throw RestoreGame{*std::move(keys), "Restored: " + std::to_string(commands) + " commands"};
+        const std::string confirmation = "Restored after " + commandsIn(*keys);
+        throw RestoreGame{*std::move(keys), confirmation};
     }
 }
 
@@ -506,10 +527,14 @@ void Keeping::keepForContinue() {
     }
 }
 
-void Keeping::confirm(const std::string& text) { replay_->notice(text, false); }
+void Keeping::confirm(const std::string& text) {
+    replay_->notice(text, false);
+    if (transcript_) transcript_->note(text);
+}
 
 void Keeping::problem(const std::string& shown, const std::string& full) {
     replay_->notice(shown, true);
+    if (transcript_) transcript_->note(shown);
     problems_.push_back(full);
 }
 

@@ -91,6 +91,7 @@ struct RestoreGame {
 };
 
 class ReplayPlatform;
+class Transcript;
 
 // The keeper of the game's keys in a program with a front end: the platform the console
 // stands on (the front end's, with the replay in front of it), the watcher of the keys,
@@ -104,7 +105,12 @@ public:
 
     // The platform to build the console on; then `watch` that console.
     Platform& platform();
-    void watch(Console& console) { console.watchKeys(this); }
+    void watch(Console& console) {
+        console_ = &console;
+        console.watchKeys(this);
+    }
+    // Writes the game as the player reads it into `transcript` from now on.
+    void transcribe(std::unique_ptr<Transcript> transcript);
 
     // The menu starts a game, and the game has ended by a death or the victory.
     void gameBegins();
@@ -143,6 +149,9 @@ private:
     std::vector<KeyPress> lastGame_;  // the ended game's keys to its last command line
     std::vector<std::string> problems_;
     bool continueFailed_ = false;
+    Console* console_ = nullptr;
+    std::unique_ptr<Transcript> transcript_;
+    bool freshLine_ = false;  // a command line began and has not yet waited
 };
 
 }  // namespace zaldor

@@ -39,9 +39,9 @@ struct Pick {
 // What an option does: answers at once (help, the version), names the front end, sets a
 // flag, or picks a value.
 using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
-                            Pick<WindowScale>>;
+                            Pick<WindowScale>, std::string Options::*>;
 
-constexpr std::array<std::pair<std::string_view, Effect>, 10> optionTable{{
+constexpr std::array<std::pair<std::string_view, Effect>, 11> optionTable{{
     {"--help", CommandAction::Help},
     {"--version", CommandAction::Version},
     {"--window", FrontEndChoice::Window},
@@ -52,6 +52,7 @@ constexpr std::array<std::pair<std::string_view, Effect>, 10> optionTable{{
     {"--mute", &Options::mute},
     {"--skip-title", &Options::skipTitle},
     {"--continue", &Options::continueGame},
+    {"--transcript", &Options::transcript},
 }};
 
 template <typename Value>
@@ -161,6 +162,15 @@ private:
         return std::nullopt;
     }
 
+    // A file name, after '=' or as the next argument.
+    Answer take(const LongOption& option, std::string Options::*field) {
+        const std::optional<std::string_view> value = option.value ? option.value : nextValue();
+        if (!value || value->empty())
+            return failure("option " + std::string(option.name) + " needs a file name");
+        line_.options.*field = std::string(*value);
+        return std::nullopt;
+    }
+
     // The value after '=' or as the next argument.
     template <typename Value>
     Answer take(const LongOption& option, const Pick<Value>& pick) {
@@ -213,6 +223,8 @@ std::string usageText() {
            "  --skip-title           start at the main menu\n"
            "  --continue             go on with the game at its last command line, as it\n"
            "                         stood when the program ended in any way\n"
+           "  --transcript=FILE      append the game to FILE as text, as it is read: each\n"
+           "                         room, message and command\n"
            "  -h, --help             show this help and end\n"
            "  --version              show the name and version and end\n"
            "\n"

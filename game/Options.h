@@ -27,6 +27,7 @@ struct Options {
     bool mute = false;       // no sound device is opened
     bool skipTitle = false;  // straight to the main menu
     bool continueGame = false;  // the kept game's last command line
+    std::string transcript;     // the file the game is appended to as text; empty: none
     bool operator==(const Options&) const = default;
 };
 

@@ -16,6 +16,7 @@
 #include "game/Keeping.h"
 #include "game/Options.h"
 #include "game/Program.h"
+#include "game/Transcript.h"
 // The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
 #if ZALDOR_WITH_WINDOW
 #include "game/GameIcon.h"
@@ -135,6 +136,14 @@ int play(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutPlaying(command)) return *status;
     const Options& options = command.options;
 
+    std::unique_ptr<Transcript> transcript;
+    try {
+        if (!options.transcript.empty()) transcript = std::make_unique<Transcript>(options.transcript);
+    } catch (const KeepError& error) {
+        say(error.what());
+        return 1;
+    }
+
     std::unique_ptr<Platform> platform;
     try {
         platform = openFrontEnd(options);
@@ -147,6 +156,7 @@ int play(int argc, char** argv) {
     Keeping keeping(*platform, store);
     Console console(keeping.platform());
     keeping.watch(console);
+    if (transcript) keeping.transcribe(std::move(transcript));
     const ProgramEnd end =
         runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle, &keeping, options.continueGame}); });
     platform->shutdown();

@@ -17,6 +17,7 @@
 #include "game/Keeping.h"
 #include "game/Options.h"
 #include "game/Program.h"
+#include "game/Transcript.h"
 #include "platforms/headless/HeadlessPlatform.h"
 
 namespace zaldor {
@@ -46,17 +47,19 @@ struct Outcome {
     int status = 0;
 };
 
-// The program from the main menu with a keeper on the store in `folder`.
-Outcome play(std::string_view script, const std::string& folder, bool continueGame = false) {
+// The program from the main menu (or the title) with a keeper on the store in `folder`.
+Outcome play(std::string_view script, const std::string& folder, bool continueGame = false,
+             const std::string& transcript = {}, bool title = false) {
     NoticedPlatform front(schedule(script));
     FileStore store(folder);
     Keeping keeping(front, store);
     Console console(keeping.platform());
     keeping.watch(console);
+    if (!transcript.empty()) keeping.transcribe(std::make_unique<Transcript>(transcript));
     Outcome outcome;
     const ProgramEnd end = runToEnd([&] {
         try {
-            runProgram(console, ProgramStart{true, &keeping, continueGame});
+            runProgram(console, ProgramStart{!title, &keeping, continueGame});
         } catch (const InputExhausted&) {
             outcome.waiting = true;
         }
@@ -131,8 +134,8 @@ TEST_F(KeptGames, RestoreBringsBackTheSavedTurnAfterAWalk) {
     const Outcome run = play(std::string(matches) + "key F2\nline v\nline j\nkey F3\n", folder_);
     EXPECT_EQ(run.screen, plainScreen(matches));
     EXPECT_NE(run.screen.find("SIRKY"), std::string::npos);
-    EXPECT_TRUE(has(run.notices, "Saved: 1 commands"));
-    EXPECT_TRUE(has(run.notices, "Restored: 1 commands"));
+    EXPECT_TRUE(has(run.notices, "Saved after 1 command"));
+    EXPECT_TRUE(has(run.notices, "Restored after 1 command"));
     EXPECT_TRUE(run.problems.empty());
 }
 
@@ -303,6 +306,49 @@ TEST_F(KeptGames, AStoreReplacesAnEntryWhole) {
     EXPECT_EQ(files(), (std::vector<std::string>{"save.txt"}));
     EXPECT_THROW(store.read("save", 3), KeepError);
     EXPECT_EQ(store.read("other", 100), std::nullopt);
+}
+
+// The room's lines at each command line of a run, each room once where it repeats.
+class RoomWatch : public KeyWatcher {
+public:
+    explicit RoomWatch(const Console& console) : console_(console) {}
+    void lineBegins() override {
+        for (const TextBlock& block : readScreenText(console_.screen()))
+            if (block.name == "room" && (rooms.empty() || rooms.back() != block.lines)) rooms.push_back(block.lines);
+    }
+    bool takesLineKey(KeyPress) override { return false; }
+    void taken(KeyPress, bool) override {}
+    std::vector<std::vector<std::string>> rooms;
+
+private:
+    const Console& console_;
+};
+
+TEST_F(KeptGames, TheTranscriptOfTheWalkthroughHoldsEveryRoomsTextInOrder) {
+    const std::string walkthrough = readFile(ZALDOR_SOURCE_DIR "/tests/data/walkthrough.keys");
+    HeadlessPlatform plain(schedule(walkthrough));
+    Console console(plain);
+    RoomWatch watch(console);
+    console.watchKeys(&watch);
+    EXPECT_EQ(runToEnd([&] { runProgram(console); }).status, 0);
+    ASSERT_GT(watch.rooms.size(), 30u);
+
+    const std::string path = root_ + "/transcript.txt";
+    writeFile(path, "kept before\n");
+    EXPECT_EQ(play(walkthrough, folder_, false, path, true).status, 0);
+    const std::string text = readFile(path);
+    EXPECT_TRUE(text.starts_with("kept before\n"));  // appended to
+    std::size_t at = 0;
+    for (const auto& room : watch.rooms) {
+        std::string lines;
+        for (const std::string& line : room) lines += line + "\n";
+        at = text.find(lines, at);
+        ASSERT_NE(at, std::string::npos) << "room not found in order:\n" << lines;
+    }
+    EXPECT_NE(text.find("Co udelas ted ? vez sirky\n"), std::string::npos);
+    EXPECT_NE(text.find("Mas u sebe:\nSIRKY\n"), std::string::npos);
+    EXPECT_NE(text.find("HLAVNI MENU\n"), std::string::npos);
+    EXPECT_EQ(text.find('\x1b'), std::string::npos);
 }
 
 TEST(StateFolder, FollowsTheBaseDirectoryRules) {
