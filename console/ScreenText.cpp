@@ -130,7 +130,7 @@ ScreenText readScreenText(const ScreenModel& screen) {
     ScreenText text;
     const ModeInfo& info = screen.info();
     if (screen.parts().empty()) {
-        TextBlock all{"screen", areaLines(screen, 1, 1, info.rows, info.columns)};
+        TextBlock all{wholeScreen, areaLines(screen, 1, 1, info.rows, info.columns)};
         if (!all.lines.empty()) text.push_back(std::move(all));
         return text;
     }
@@ -156,8 +156,17 @@ std::string joinLines(const ScreenText& text) {
 std::vector<std::string> changedLines(const ScreenText& before, const ScreenText& now) {
     const bool same = sameScreen(before, now);
     std::vector<std::string> lines;
-    for (std::size_t i = 0; i < now.size(); ++i)
-        if (!same || now[i] != before[i]) lines.insert(lines.end(), now[i].lines.begin(), now[i].lines.end());
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        if (same && now[i] == before[i]) continue;
+        auto from = now[i].lines.begin();
+        // A screen that says nothing of itself is read as it is printed: lines that came
+        // below the ones said are said alone.
+        const std::vector<std::string>& old = same ? before[i].lines : std::vector<std::string>{};
+        if (now[i].name == wholeScreen && old.size() < now[i].lines.size() &&
+            std::equal(old.begin(), old.end(), from))
+            from += static_cast<std::ptrdiff_t>(old.size());
+        lines.insert(lines.end(), from, now[i].lines.end());
+    }
     return lines;
 }
 

@@ -39,6 +39,9 @@ struct TextBlock {
 };
 using ScreenText = std::vector<TextBlock>;
 
+// The name of the one block of a screen that says nothing of itself.
+inline constexpr const char* wholeScreen = "screen";
+
 // The screen as a person reads it aloud: each part in its order, an area as its rows that
 // hold text, a said line as it is; parts without text left out. A screen that says
 // nothing of itself is one block "screen" of every row that holds text.
@@ -48,8 +51,9 @@ ScreenText readScreenText(const ScreenModel& screen);
 std::string joinLines(const ScreenText& text);
 
 // What a reader says when the screen went from `before` to `now`: the lines of the blocks
-// that changed, in order; when the screen is another one (its blocks' names differ), all
-// of `now`. Nothing for a screen that did not change.
+// that changed, in order (of a block `wholeScreen` that only grew, the lines added); when
+// the screen is another one (its blocks' names differ), all of `now`. Nothing for a
+// screen that did not change.
 std::vector<std::string> changedLines(const ScreenText& before, const ScreenText& now);
 
 }  // namespace zaldor

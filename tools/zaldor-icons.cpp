@@ -2,10 +2,12 @@
 // front that ends the title, drawn on the headless console. A square of it (the roof, the
 // gate and the bush) is shrunk to every size a desktop asks for.
 //
-//   zaldor-icons ICON_DIR WINDOW_ICON.cpp
+//   zaldor-icons ICON_DIR WINDOW_ICON.cpp [WEB_ICON_DIR]
 //
-// writes ICON_DIR/NxN/apps/zaldor.png for each size, and the window's icon as a C++ table
-// (game/GameIcon.h).
+// writes ICON_DIR/NxN/apps/zaldor.png for each size, the window's icon as a C++ table
+// (game/GameIcon.h), and with WEB_ICON_DIR the web page's icons icon-192.png and
+// icon-512.png (the page's build cannot run this program: they are kept in
+// platforms/web/, and a test holds them against what it draws).
 
 #include <cstdio>
 #include <exception>
@@ -29,6 +31,22 @@ constexpr int squareX = 160;
 constexpr int squareY = 0;
 constexpr int squareSize = 480;
 constexpr int iconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr int webIconSizes[] = {192, 512};
+
+// The square with each pixel doubled, for sizes above its own.
+SquarePicture doubled(const SquarePicture& picture) {
+    const std::size_t n = static_cast<std::size_t>(picture.size);
+    SquarePicture out{picture.size * 2, std::vector<std::uint8_t>(n * n * 12)};
+    for (std::size_t y = 0; y < 2 * n; ++y)
+        for (std::size_t x = 0; x < 2 * n; ++x)
+            for (std::size_t c = 0; c < 3; ++c)
+                out.rgb[(y * 2 * n + x) * 3 + c] = picture.rgb[((y / 2) * n + x / 2) * 3 + c];
+    return out;
+}
+
+SquarePicture iconOf(const SquarePicture& square, int size) {
+    return shrink(size > square.size ? doubled(square) : square, size);
+}
 
 void writeWindowIcon(const SquarePicture& picture, const std::string& path) {
     std::ofstream out(path + ".tmp");
@@ -54,8 +72,8 @@ void writeWindowIcon(const SquarePicture& picture, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fputs("usage: zaldor-icons ICON_DIR WINDOW_ICON.cpp\n", stderr);
+    if (argc != 3 && argc != 4) {
+        std::fputs("usage: zaldor-icons ICON_DIR WINDOW_ICON.cpp [WEB_ICON_DIR]\n", stderr);
         return 2;
     }
     try {
@@ -74,6 +92,15 @@ int main(int argc, char** argv) {
             writeRgbPng((dir / "zaldor.png").string(), icon.size, icon.size, icon.rgb);
         }
         writeWindowIcon(shrink(square, gameIconSize), argv[2]);
+        if (argc == 4) {
+            std::filesystem::create_directories(argv[3]);
+            for (int size : webIconSizes) {
+                const SquarePicture icon = iconOf(square, size);
+                const std::filesystem::path file =
+                    std::filesystem::path(argv[3]) / ("icon-" + std::to_string(size) + ".png");
+                writeRgbPng(file.string(), icon.size, icon.size, icon.rgb);
+            }
+        }
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "zaldor-icons: %s\n", error.what());

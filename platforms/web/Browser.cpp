@@ -37,6 +37,21 @@ EM_JS(void, zaldor_ended, (int status, const char* message), {
     Module.page.ended(status, UTF8ToString(message));
 });
 EM_JS(void, zaldor_toggle_fullscreen, (), { Module.page.toggleFullscreen(); });
+EM_JS(int, zaldor_query_length, (), { return lengthBytesUTF8(location.search); });
+EM_JS(void, zaldor_query, (char* out, int size), { stringToUTF8(location.search, out, size); });
+EM_JS(void, zaldor_set_muted, (int muted), { Module.page.setMuted(muted !== 0); });
+EM_JS(void, zaldor_listen, (void* listener), { Module.page.listen(listener); });
+
+// The page's own inputs, called by its script with the listener it was given.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void zaldor_page_key(zaldor::browser::KeyListener* listener, const char* key) {
+    listener->keyDown(key, zaldor::WebModifiers{});
+}
+EMSCRIPTEN_KEEPALIVE void zaldor_page_text(zaldor::browser::KeyListener* listener, const char* text) {
+    listener->typed(text);
+}
+EMSCRIPTEN_KEEPALIVE void zaldor_page_tap(zaldor::browser::KeyListener* listener) { listener->tapped(); }
+}
 
 namespace zaldor::browser {
 
@@ -74,9 +89,21 @@ void ended(int status, std::string_view message) {
     zaldor_ended(status, std::string(message).c_str());
 }
 
+std::string addressQuery() {
+    std::string query(static_cast<std::size_t>(zaldor_query_length()) + 1, '\0');
+    zaldor_query(query.data(), static_cast<int>(query.size()));
+    query.pop_back();
+    return query;
+}
+
+void setMuted(bool muted) { zaldor_set_muted(muted ? 1 : 0); }
+
 namespace {
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* listener) {
+    // An input method's key (a phone's keyboard sends every letter so): its text comes to
+    // the text field, and from there as typed text.
+    if (event->keyCode == 229) return EM_FALSE;
     WebModifiers modifiers;
     modifiers.shift = event->shiftKey != 0;
     modifiers.ctrl = event->ctrlKey != 0;
@@ -90,9 +117,11 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* listener) {
 
 KeyListener::KeyListener() {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, this, EM_TRUE, &onKeyDown);
+    zaldor_listen(this);
 }
 
 KeyListener::~KeyListener() {
+    zaldor_listen(nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE, nullptr);
 }
 

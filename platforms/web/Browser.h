@@ -4,6 +4,7 @@
 // browser's side).
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "console/Platform.h"
@@ -38,7 +39,13 @@ void cancelRun();
 // The program has ended: the page says so and offers to play again.
 void ended(int status, std::string_view message);
 
-// Receives the page's keydown events while it lives.
+// The query of the page's address ("?skip-title&mute"), as outside input to be read.
+std::string addressQuery();
+// The page's sound off (its button says so) or on.
+void setMuted(bool muted);
+
+// Receives the page's keys while it lives: its keydown events, the on-screen keys (by the
+// key values of their keys), the text typed into its text field, and taps on the picture.
 class KeyListener {
 public:
     KeyListener();
@@ -48,6 +55,10 @@ public:
 
     // True when the browser must not act on the key itself.
     virtual bool keyDown(std::string_view key, WebModifiers modifiers) = 0;
+    // Text with no key of its own (a phone's keyboard, an input method, a paste).
+    virtual void typed(std::string_view text) = 0;
+    // A tap or a click on the picture.
+    virtual void tapped() = 0;
     // Alt+Enter and F11.
     static void toggleFullscreen();
 };

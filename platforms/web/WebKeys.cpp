@@ -104,4 +104,20 @@ WebKeyDown translateWebKey(std::string_view key, WebModifiers m) {
     return down;
 }
 
+std::vector<KeyPress> translateWebText(std::string_view text) {
+    std::vector<KeyPress> keys;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        // A line break is "\n", "\r" or "\r\n", each one Enter.
+        std::size_t to = text.find_first_of("\r\n", from);
+        if (to == std::string_view::npos) to = text.size();
+        for (std::uint8_t code : textToCp437(text.substr(from, to - from)))
+            keys.push_back(KeyPress::character(code));
+        if (to == text.size()) break;
+        keys.push_back(KeyPress::character(keys::Enter));
+        from = to + (text.compare(to, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    return keys;
+}
+
 }  // namespace zaldor

@@ -36,4 +36,9 @@ struct WebKeyDown {
 // "ArrowLeft" or "Shift".
 WebKeyDown translateWebKey(std::string_view key, WebModifiers modifiers);
 
+// Text that reached the page's text field with no key of its own: what a phone's keyboard,
+// an input method or a paste types (UTF-8). Each character becomes the key a keyboard
+// types for it, a line break Enter; a character the code page lacks is left out.
+std::vector<KeyPress> translateWebText(std::string_view text);
+
 }  // namespace zaldor

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/Deadline.h"
+#include "console/KeyCodes.h"
 #include "platforms/web/ShellNotice.h"
 
 namespace zaldor {
@@ -47,6 +48,7 @@ void WebPlatform::sleepUntil(std::optional<Nanos> deadline) {
 
 void WebPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     cursor_ = kind == WaitKind::Line;
+    waitKind_ = kind;
     const std::uint64_t presses = keys().pressCount();
     if (keys().empty()) {
         show();
@@ -54,6 +56,7 @@ void WebPlatform::waitForInput(WaitKind kind, std::optional<Nanos> deadline) {
     }
     while (keys().pressCount() == presses && !(deadline && now() >= *deadline)) sleepUntil(deadline);
     cursor_ = false;
+    waitKind_.reset();
 }
 
 void WebPlatform::startMusic() { tones_->start(now()); }
@@ -74,7 +77,9 @@ void WebPlatform::runShell(ScreenModel& screen) {
     keys().clear();
     show();
     browser::waiting(static_cast<int>(WaitKind::Key));
+    waitKind_ = WaitKind::Key;
     while (!keys().pop()) sleepUntil(std::nullopt);
+    waitKind_.reset();
 }
 
 void WebPlatform::shutdown() {
@@ -100,6 +105,20 @@ bool WebPlatform::keyDown(std::string_view key, WebModifiers modifiers) {
     case WebKeyEffect::ToggleFullscreen: toggleFullscreen(); break;
     }
     return down.preventDefault;
+}
+
+void WebPlatform::typed(std::string_view text) {
+    if (ended_ || !isAttached()) return;
+    const std::vector<KeyPress> typedKeys = translateWebText(text);
+    if (typedKeys.empty()) return;
+    for (KeyPress k : typedKeys) keys().push(k);
+    browser::wake();
+}
+
+void WebPlatform::tapped() {
+    if (ended_ || !isAttached() || !waitKind_ || *waitKind_ == WaitKind::Line) return;
+    keys().push(KeyPress::character(keys::Enter));
+    browser::wake();
 }
 
 }  // namespace zaldor

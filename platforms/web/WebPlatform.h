@@ -37,6 +37,10 @@ private:
 
     // browser::KeyListener
     bool keyDown(std::string_view key, WebModifiers modifiers) override;
+    void typed(std::string_view text) override;
+    // Where the program waits for a key outside the line editor, a tap is Enter: the story
+    // can be followed by tapping.
+    void tapped() override;
     // ToneSink
     void beginRun() override {
         browser::beginRun(static_cast<double>(ToneScheduler::latency) / 1e9);
@@ -51,6 +55,7 @@ private:
     std::optional<ToneScheduler> tones_;
     WebPicture picture_;
     bool cursor_ = false;  // the line editor waits: its cursor shows
+    std::optional<WaitKind> waitKind_;  // what the current sleep waits for, if for input
     std::optional<CursorMark> cursorShown_;
     bool cursorKnown_ = false;
     bool ended_ = false;

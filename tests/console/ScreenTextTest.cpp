@@ -85,6 +85,8 @@ TEST(ChangedLines, AreTheChangedBlocksOfTheSameScreenAndAllOfAnotherOne) {
     ScreenText moved = room;
     moved[1].lines = {"Vychody: jih"};
     const ScreenText box{{"screen", {"zprava"}}};
+    const ScreenText longer{{"screen", {"zprava", "dalsi"}}};
+    const ScreenText other{{"screen", {"jina", "dalsi"}}};
     struct Case {
         const char* what;
         ScreenText before, now;
@@ -97,6 +99,12 @@ TEST(ChangedLines, AreTheChangedBlocksOfTheSameScreenAndAllOfAnotherOne) {
         {"the first", {}, room, {"les", "temny", "Vychody: sever", "Co?"}},
         {"a block fewer", room, ScreenText(room.begin(), room.begin() + 2), {"les", "temny", "Vychody: sever"}},
         {"to nothing", room, {}, {}},
+        // Printed lines that came below: only they; a block of the game's said whole.
+        {"lines added", box, longer, {"dalsi"}},
+        {"a line changed", longer, other, {"jina", "dalsi"}},
+        {"lines gone", longer, box, {"zprava"}},
+        {"a part grew", ScreenText{{"items", {"Mas u sebe:"}}}, ScreenText{{"items", {"Mas u sebe:", "SIRKY"}}},
+         {"Mas u sebe:", "SIRKY"}},
     };
     for (const Case& c : cases) EXPECT_EQ(changedLines(c.before, c.now), c.said) << c.what;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/KeyCodes.h"
 #include "platforms/web/WebKeys.h"
 
 namespace zaldor {
@@ -82,6 +83,36 @@ TEST(WebKeys, NamesThatOnlyLookLikeFunctionKeysAreNotOnes) {
         } else {
             EXPECT_EQ(down.effect, WebKeyEffect::Press);
         }
+    }
+}
+
+// What a phone's keyboard types with no key value of its own arrives as text in the page's
+// text field; it reaches the program as the same keys typed on a keyboard.
+TEST(WebKeys, TextFromTheTextFieldIsTypedKeyByKey) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint8_t> codes;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"s", {'s'}},
+        {"vez nuz", {'v', 'e', 'z', ' ', 'n', 'u', 'z'}},
+        {"\xC3\xBC", {129}},                // u umlaut
+        {"a\xC5\xBE" "b", {'a', 'b'}},     // z caron, which the code page lacks
+        {"j\n", {'j', keys::Enter}},
+        {"j\r\nz", {'j', keys::Enter, 'z'}},
+        {"\r\r", {keys::Enter, keys::Enter}},
+        {"\n", {keys::Enter}},
+        {"a\tb", {'a', 'b'}},                // a control character types nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<std::uint8_t> codes;
+        for (KeyPress k : translateWebText(c.text)) {
+            EXPECT_FALSE(k.isExtended());
+            codes.push_back(k.code);
+        }
+        EXPECT_EQ(codes, c.codes);
     }
 }
 

@@ -342,10 +342,16 @@ async function main() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-chromium-"));
   const browser = await puppeteer.launch({ executablePath: "/usr/bin/chromium", headless: true,
     args, userDataDir: profile, ignoreDefaultArgs: ["--headless=new"] });
+  // ZALDOR_WEB_PARTS names the parts to run (all when unset), for running one part alone.
+  const parts = { "load-failures": loadFailures, "whole-game": wholeGame, "death": deathAndShell,
+    "phone": phoneGame, "phone-keys": phoneKeys, "layouts": layouts, "address": addressOptions,
+    "install": installAndOffline, "disk": fromDisk, "phone-start": phoneStart };
+  const chosen = (process.env.ZALDOR_WEB_PARTS || Object.keys(parts).join(" ")).split(/\s+/).filter(Boolean);
   try {
-    await loadFailures(browser);
-    await wholeGame(browser);
-    await deathAndShell(browser);
+    for (const name of chosen) {
+      if (!parts[name]) fail(`no part named ${name} (${Object.keys(parts).join(", ")})`);
+      await parts[name](browser);
+    }
   } finally {
     await browser.close();
     fs.rmSync(profile, { recursive: true, force: true });
@@ -568,6 +574,309 @@ key Enter
     `Ctrl+C in the line editor and a key end the game, the page says so (${JSON.stringify(end)})`);
   checkTones(await page.evaluate(() => Module.page.tones.log), run.sound, "death");
   await page.close();
+}
+
+// --- A phone --------------------------------------------------------------------------------
+
+// A phone upright: touch, no mouse, 393 x 851 CSS pixels.
+const phone = { width: 393, height: 851, deviceScaleFactor: 2.75, isMobile: true, hasTouch: true };
+const phoneAgent = "Mozilla/5.0 (Linux; Android 14; Phone) AppleWebKit/537.36 (KHTML, like Gecko) " +
+  "Chrome/130.0.0.0 Mobile Safari/537.36";
+
+async function openPhone(browser, address = url, viewport = phone, before = null) {
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
+  page.on("console", (m) => { if (m.type() === "error") console.log(`page console: ${m.text()}`); });
+  await page.emulate({ viewport, userAgent: phoneAgent });
+  if (before) await before(page);
+  await page.goto(address, { waitUntil: "load" });
+  return page;
+}
+
+const keyNames = { Up: "ArrowUp", Down: "ArrowDown", Left: "ArrowLeft", Right: "ArrowRight" };
+
+// The centre of an element, for a tap.
+async function centreOf(page, selector) {
+  const box = await page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  return box;
+}
+
+async function tap(page, selector) {
+  const { x, y } = await centreOf(page, selector);
+  await page.touchscreen.tap(x, y);
+}
+
+// A key as a phone's player gives it: a character from the phone's keyboard (an input
+// method's keydown 229, then the text inserted), Enter a tap on the picture where no line
+// is edited, every other key one of the page's on-screen keys.
+async function pressOnPhone(page, session, key) {
+  if (key.text !== undefined) {
+    await session.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Unidentified",
+      windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+    await session.send("Input.insertText", { text: key.text });
+    return session.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Unidentified",
+      windowsVirtualKeyCode: 229, nativeVirtualKeyCode: 229 });
+  }
+  const kind = await page.evaluate(() => Module.page.waitKind);
+  if (key.name === "Enter" && kind !== "line") return tap(page, "#picture");
+  const name = keyNames[key.name] || key.name;
+  if (!(await page.$(`#keys button[data-key="${name}"]`))) fail(`the page has no on-screen key for ${key.name}`);
+  return tap(page, `#keys button[data-key="${name}"]`);
+}
+
+async function playOnPhone(page, session, run, label, from = 0, to = run.keys.length) {
+  for (let i = from; i < to; i++) {
+    await waitForPicture(page, run.pictures[i], `${label}: before key ${i + 1} (${JSON.stringify(run.keys[i])})`,
+      i === 0 ? 90 : 30);
+    const before = await waits(page);
+    await pressOnPhone(page, session, run.keys[i]);
+    await page.waitForFunction((n) => Module.page.waits > n || Module.page.status !== null,
+      { timeout: 30000, polling: 20 }, before);
+  }
+}
+
+// The whole walkthrough on a phone, by taps, the on-screen keys and the phone's keyboard.
+async function phoneGame(browser) {
+  const run = replay("phone-game", atTheCastle + fs.readFileSync(walkthrough, "utf8"));
+  const page = await openPhone(browser);
+  const session = await page.createCDPSession();
+  const before = await page.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+  await playOnPhone(page, session, run, "phone", 0, 1);
+  const focus = await page.evaluate(() => ({ id: document.activeElement.id,
+    attributes: ["autocomplete", "autocorrect", "autocapitalize", "spellcheck"]
+      .map((a) => document.activeElement.getAttribute(a)) }));
+  check(before === "BODY" && focus.id === "typing" && focus.attributes.join(" ") === "off off off false",
+    `a tap on the picture gives the focus to the page's text field, with no corrections, capitals or suggestions (${JSON.stringify(focus)})`);
+  await playOnPhone(page, session, run, "phone", 1, 3);
+  if (docs) {
+    fs.mkdirSync(path.join(docs, "screenshots"), { recursive: true });
+    await page.screenshot({ path: path.join(docs, "screenshots", "web-phone-portrait.png") });
+  }
+  const started = Date.now();
+  await playOnPhone(page, session, run, "phone", 3);
+  await waitForPicture(page, run.last, "phone: the farewell");
+  await page.waitForFunction(() => Module.page.status !== null, { timeout: 15000 });
+  console.log(`the walkthrough's ${run.keys.length - 3} keys on the phone: ${((Date.now() - started) / 1000).toFixed(1)} s`);
+  const end = await page.evaluate(() => ({ status: Module.page.status, focus: document.activeElement.id }));
+  check(end.status === 0 && end.focus === "typing",
+    `the phone plays the walkthrough to its farewell, the text field keeping the focus (${JSON.stringify(end)})`);
+  await page.close();
+}
+
+// Every on-screen key presses its key, Backspace and the arrows in the line editor among
+// them, with the phone's keyboard kept up (the text field keeps the focus).
+async function phoneKeys(browser) {
+  const script = atTheCastle + "key Enter\ntype s\ntype abc\nkey Left\nkey Left\nkey Backspace\nkey Right\n" +
+    "key Backspace\ntype d\nkey Tab\nkey Up\nkey Down\nkey Escape\nkey Enter\n";
+  const run = replay("phone-keys", script);
+  const page = await openPhone(browser);
+  const session = await page.createCDPSession();
+  const labels = await page.$$eval("#keys button", (b) => b.map((e) => [e.getAttribute("aria-label"), e.textContent.trim() !== ""]));
+  check(JSON.stringify(labels.map((l) => l[0]).sort()) ===
+      JSON.stringify(["Backspace", "Down", "Enter", "Escape", "Left", "Right", "Tab", "Up"]) && labels.every((l) => l[1]),
+    `the on-screen keys are named Enter, Escape, Backspace, Up, Down, Left, Right and Tab, each with a symbol (${JSON.stringify(labels)})`);
+  await playOnPhone(page, session, run, "phone keys", 0, run.keys.length);
+  const focus = await page.evaluate(() => document.activeElement.id);
+  check(focus === "typing", `after the on-screen keys the text field has the focus still (${focus})`);
+  await page.close();
+}
+
+// Where the keys and the buttons stand: never on the picture, all inside the page, the
+// picture at the top at full width upright and as large as fits at 4:3 on its side.
+async function layouts(browser) {
+  const shapes = [
+    { width: 393, height: 851, upright: true }, { width: 320, height: 568, upright: true },
+    { width: 851, height: 393, upright: false }, { width: 568, height: 320, upright: false },
+    { width: 1024, height: 1366, upright: true }, { width: 1366, height: 1024, upright: false },
+  ];
+  for (const shape of shapes) {
+    const page = await openPhone(browser, url, { ...phone, width: shape.width, height: shape.height });
+    await page.waitForFunction(() => Module.page.pictures > 0, { timeout: 30000 });
+    const seen = await page.evaluate(() => {
+      const rect = (e) => { const r = e.getBoundingClientRect(); return { x: r.x, y: r.y, w: r.width, h: r.height }; };
+      const picture = rect(Module.page.canvas);
+      const buttons = [...document.querySelectorAll("#panel button")].map(rect);
+      return { picture, buttons, scroll: [window.scrollX, window.scrollY] };
+    });
+    const p = seen.picture, W = shape.width, H = shape.height;
+    const apart = (b) => b.x >= p.x + p.w || b.x + b.w <= p.x || b.y >= p.y + p.h || b.y + b.h <= p.y;
+    const inside = (b) => b.w >= 40 && b.h >= 40 && b.x >= 0 && b.y >= 0 && b.x + b.w <= W && b.y + b.h <= H;
+    const fits = shape.upright ? p.x === 0 && p.y === 0 && p.w === W && p.h === Math.floor(W * 3 / 4)
+      : p.y >= 0 && p.y + p.h <= H && Math.abs(p.w * 3 - p.h * 4) <= 4 &&
+        (p.h === H || p.w + Math.min(...seen.buttons.map((b) => b.w)) <= W);
+    check(fits && seen.buttons.length === 10 && seen.buttons.every(apart) && seen.buttons.every(inside),
+      `${W} x ${H}: the picture ${shape.upright ? "at the top, full width" : "as large as fits beside the keys"}, ` +
+      `the ${seen.buttons.length} keys and buttons inside the page, of 40 px at least, none on it ` +
+      `(${JSON.stringify(p)}, ${JSON.stringify(seen.buttons.filter((b) => !apart(b) || !inside(b)))})`);
+    if (shape.width === 851 && docs) {
+      await page.waitForFunction(() => Module.page.pictures > 3, { timeout: 30000 });
+      await page.screenshot({ path: path.join(docs, "screenshots", "web-phone-landscape.png") });
+    }
+    if (shape.width === 393) {
+      await tap(page, "#picture");
+      const after = await page.evaluate(() => ({ scroll: [window.scrollX, window.scrollY],
+        top: Module.page.canvas.getBoundingClientRect().top, focus: document.activeElement.id }));
+      check(after.focus === "typing" && after.top === 0 && after.scroll.join() === "0,0",
+        `the page stays where it is when the text field takes the focus (${JSON.stringify(after)})`);
+    }
+    await page.close();
+  }
+}
+
+// The time from the load to the first picture on a phone whose processor runs four times
+// slower, as a figure.
+async function phoneStart(browser) {
+  const page = await openPhone(browser, url, phone, async (p) => {
+    const session = await p.createCDPSession();
+    await session.send("Emulation.setCPUThrottlingRate", { rate: 4 });
+  });
+  const first = await (await page.waitForFunction(() => Module.page.firstPicture, { timeout: 60000 })).jsonValue();
+  console.log(`load to first picture on the phone, its processor four times slower: ${first.toFixed(0)} ms`);
+  await page.close();
+}
+
+// The options in the address: ?skip-title starts at the menu, ?mute silences the page;
+// anything else in the address is read as nothing, and never as markup.
+async function addressOptions(browser) {
+  const menu = spawnSync(replayTool, ["--skip-title", "--png", path.join(out, "menu.png"), "-"],
+    { input: "", encoding: "utf8", env: shellEnv });
+  if (![0, 3].includes(menu.status)) fail(`zaldor-replay --skip-title: status ${menu.status} ${menu.stderr}`);
+  const cases = [
+    { query: "?skip-title&mute", menu: true, muted: true },
+    { query: "?mute=1", menu: false, muted: true },
+    { query: "?mute=0&Skip-Title", menu: false, muted: false },
+    { query: "?%3Cimg%20src=x%20onerror=alert(1)%3E&skip-title=%3Cb%3E", menu: false, muted: false },
+  ];
+  for (const c of cases) {
+    const page = await open(browser, 1024, 768, null, url);
+    await page.goto(url + c.query, { waitUntil: "load" });
+    if (c.menu) await waitForPicture(page, readPng(path.join(out, "menu.png")), `${c.query}: the menu first`, 30);
+    else await page.waitForFunction(() => Module.page.pictures > 0, { timeout: 30000 });
+    const seen = await page.evaluate(() => ({ muted: Module.page.tones.muted,
+      label: document.getElementById("mute").textContent,
+      images: document.querySelectorAll("img, b").length }));
+    const menuShown = (await canvasDigest(page)).digest === digestOf(readPng(path.join(out, "menu.png")));
+    check(menuShown === c.menu && seen.muted === c.muted &&
+        seen.label === (c.muted ? "Zvuk: vypnuto" : "Zvuk: zapnuto") && seen.images === 0,
+      `${c.query}: ${c.menu ? "the menu first" : "the title first"}, ${c.muted ? "muted" : "sound on"}, nothing of the address in the page (${JSON.stringify(seen)})`);
+    await page.close();
+  }
+}
+
+// A static server of a folder on 127.0.0.1, on `port` (0: a free one), as a web host.
+async function serveFolder(folder, port = 0) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+    ".png": "image/png", ".webmanifest": "application/manifest+json" };
+  const requests = [];
+  const server = http.createServer((request, response) => {
+    let name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname).replace(/^\/+/, "");
+    if (name === "") name = "index.html";
+    requests.push(name);
+    const file = path.join(folder, path.basename(name));
+    if (!fs.existsSync(file)) return response.writeHead(404).end("not found");
+    response.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+      "Cache-Control": "no-cache" });
+    fs.createReadStream(file).pipe(response);
+  });
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
+  return { server, requests, port: server.address().port,
+    stop: () => new Promise((resolve) => { server.closeAllConnections(); server.close(resolve); }) };
+}
+
+const workerReady = (page) => page.evaluate(async () => {
+  const registration = await navigator.serviceWorker.ready;
+  const names = await caches.keys();
+  const kept = names.length ? (await (await caches.open(names[0])).keys()).length : 0;
+  return { active: registration.active.state, names, kept };
+});
+
+// The browser finds the page installable; after one visit it plays with the server gone,
+// in a new page with no HTTP cache; a new build replaces the old one's files at the next
+// visit, all of them.
+async function installAndOffline(browser) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-host-"));
+  for (const f of fs.readdirSync(webDir)) {
+    if (fs.statSync(path.join(webDir, f)).isFile()) fs.copyFileSync(path.join(webDir, f), path.join(folder, f));
+  }
+  const run = replay("offline", atTheCastle + "key Enter\ntype s\n");
+  let host = await serveFolder(folder);
+  const address = `http://127.0.0.1:${host.port}/`;
+  try {
+    const page = await openPhone(browser, address);
+    const session = await page.createCDPSession();
+    await page.waitForFunction(() => Module.page.pictures > 0, { timeout: 30000 });
+    const kept = await workerReady(page);
+    check(kept.active === "activated" && kept.names.length === 1 && kept.kept === 6,
+      `after one visit the service worker keeps the page's 6 files (${JSON.stringify(kept)})`);
+    const { installabilityErrors } = await session.send("Page.getInstallabilityErrors");
+    check(installabilityErrors.length === 0,
+      `the browser finds the page installable (${JSON.stringify(installabilityErrors)})`);
+    const manifest = await session.send("Page.getAppManifest");
+    check(manifest.errors.length === 0, `the manifest has no errors (${JSON.stringify(manifest.errors)})`);
+    await page.close();
+
+    await host.stop();
+    const offline = await openPhone(browser, address + "?soundlog", phone, (p) => p.setCacheEnabled(false));
+    const offlineSession = await offline.createCDPSession();
+    await playOnPhone(offline, offlineSession, run, "offline", 0, run.keys.length);
+    await waitForPicture(offline, run.last, "offline: the play screen");
+    ok("with the server stopped a new page with no HTTP cache plays from the service worker's files");
+    await offline.close();
+
+    // A new build: another page and a worker with another version, on the same address.
+    const index = fs.readFileSync(path.join(folder, "index.html"), "utf8");
+    fs.writeFileSync(path.join(folder, "index.html"), index.replace("<title>", "<meta name=\"build\" content=\"2\">\n<title>"));
+    const worker = fs.readFileSync(path.join(folder, "sw.js"), "utf8");
+    const next = worker.replace(/const version = "([^"]*)"/, 'const version = "$1-2"');
+    if (next === worker) fail("sw.js has no version line");
+    fs.writeFileSync(path.join(folder, "sw.js"), next);
+    host = await serveFolder(folder, host.port);
+    const again = await openPhone(browser, address);
+    // The old build's worker serves this visit's page, which makes way for the new one and
+    // starts again.
+    await again.waitForFunction(() => document.querySelector('meta[name="build"]') && window.Module &&
+      Module.page.pictures > 0, { timeout: 60000, polling: 100 });
+    await waitForPicture(again, run.pictures[0], "the new build: the castle front", 90);
+    const seen = await again.evaluate(async () => ({
+      build: document.querySelector('meta[name="build"]') ? "2" : "1",
+      caches: await caches.keys(),
+      controller: navigator.serviceWorker.controller && navigator.serviceWorker.controller.scriptURL,
+    }));
+    const version = next.match(/const version = "([^"]*)"/)[1];
+    check(seen.build === "2" && seen.caches.length === 1 && seen.caches[0] === `zaldor-${version}`,
+      `at the next visit after a new build the page plays the new build's files, its cache the only one (${JSON.stringify(seen)})`);
+    await again.close();
+  } finally {
+    await host.stop();
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The page opened from disk plays; a copy of it without the program's script says how to
+// serve it.
+async function fromDisk(browser) {
+  const run = replay("disk", atTheCastle + "key Enter\ntype s\n");
+  const page = await open(browser, 1024, 768, null, `file://${path.join(webDir, "index.html")}`);
+  await playKeys(page, run, "from disk");
+  await waitForPicture(page, run.last, "from disk: the play screen");
+  ok("index.html opened from disk plays");
+  await page.close();
+
+  const bare = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-bare-"));
+  for (const f of ["index.html", "zaldor.js", "zaldor.wasm"]) fs.copyFileSync(path.join(webDir, f), path.join(bare, f));
+  try {
+    const lone = await open(browser, 1024, 768, null, `file://${path.join(bare, "index.html")}`);
+    await lone.waitForFunction(() => document.getElementById("failed").classList.contains("shown"), { timeout: 15000 });
+    const text = await lone.evaluate(() => document.getElementById("failed").textContent);
+    check(text.includes("python3 -m http.server") && text.includes("zaldor-program.js"),
+      `opened from disk without zaldor-program.js the picture area says how to serve the page ("${text}")`);
+    await lone.close();
+  } finally {
+    fs.rmSync(bare, { recursive: true, force: true });
+  }
 }
 
 try {
