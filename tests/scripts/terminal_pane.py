@@ -840,12 +840,105 @@ def run_memory_limit():
     log("ok: under ulimit -v 200000 the play screen is drawn in the game's own thread, three runs, each given back")
 
 
+def final_screen(script):
+    """The headless console's screen after all of `script`, as compare() takes it."""
+    screens, _ = replay_screens(script)
+    return screens[-1]
+
+
+def run_keeping():
+    """Saving, restoring and undoing as a player does it: the matches taken, F2, a walk, F3 (the
+    cottage and SIRKY back), a death by the window, F4 in the menu (the cottage with SIRKY
+    again), a walk, the terminal closed without a word, then --continue (the same room and
+    items); each confirmed in the terminal's title, and the transcript of it all."""
+    state = os.path.join(WORK, "keeping-state")
+    transcript = os.path.join(WORK, "keeping-transcript.txt")
+    environment = dict(TRUECOLOR, XDG_STATE_HOME=state)
+    menu = final_screen("key Enter\n")
+    cottage = final_screen("key Enter\ntype s\n")
+    matches = final_screen("key Enter\ntype s\nline vez sirky\n")
+    walked = final_screen("key Enter\ntype s\nline vez sirky\nline v\n")
+    window = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\n")
+    grave = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\nkey Enter\n")
+    after_grave = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\nkey Enter\nkey Enter\n")
+    terminal = Terminal("keeping", environment, "--terminal --skip-title --transcript=" + shlex.quote(transcript))
+
+    def shows(screen, title=None):
+        def check():
+            if not terminal.in_game():
+                return "the game has not taken the terminal over"
+            differs = compare(screen, terminal.capture(), "truecolor")
+            if differs is not True:
+                return differs
+            if title is not None:
+                got = terminal.tmux("display-message", "-p", "-t", "game", "#{pane_title}").strip()
+                if got != "Kral Zaldor - " + title:
+                    return "the title is %r, not %r" % (got, "Kral Zaldor - " + title)
+            return True
+        terminal.wait_until("the screen %s%s" % (screen[0], " titled %r" % title if title else ""), check)
+
+    def typed(text):
+        for c in text:
+            terminal.send(["-l", c])
+        terminal.send(["Enter"])
+
+    try:
+        terminal.start()
+        shows(menu)
+        terminal.send(["-l", "s"])
+        shows(cottage)
+        typed("vez sirky")
+        shows(matches)
+        terminal.send(["F2"])
+        shows(matches, "Saved after 1 command")
+        typed("v")
+        shows(walked)
+        terminal.send(["F3"])
+        shows(matches, "Restored after 1 command")
+        typed("ote okno")
+        shows(window)
+        terminal.send(["Enter"])
+        shows(grave)
+        terminal.send(["Enter"])
+        shows(after_grave)
+        terminal.send(["F4"])
+        shows(matches, "Undone: back before the last command")
+        typed("v")
+        shows(walked)
+        pid = terminal.game_pid()
+        terminal.tmux("kill-server")  # the terminal closes: not a word to the game
+        terminal.wait_until("the game's end", lambda: not os.path.exists("/proc/%d" % pid) or "still running", 10)
+    finally:
+        terminal.close()
+    again = Terminal("keeping, continued", environment, "--terminal --continue")
+    terminal = again
+    try:
+        again.start()
+        shows(walked, "Continued")
+        typed("konec")
+        again.ended(0)
+    finally:
+        again.close()
+    text = open(transcript, encoding="utf-8").read()
+    for part in ["Co udelas ted ? vez sirky\n", "Mas u sebe:\nSIRKY\n", "[Saved after 1 command]",
+                 "Co udelas ted ? v\n", "Dosel jsi na rozcestnik.", "[Restored after 1 command]",
+                 "Co udelas ted ? ote okno\n", "okno prasklo", "[Undone: back before the last command]"]:
+        if part not in text:
+            raise Failure("the transcript lacks %r:\n%s" % (part, text))
+    kept = open(os.path.join(state, "zaldor", "save.txt")).read()
+    if "\ntype s\nline vez sirky\n" not in kept:
+        raise Failure("the saved game is not the script of its keys:\n" + kept)
+    log("ok: in the terminal F2 saved, F3 restored the cottage with SIRKY after a walk, F4 in the menu undid "
+        "a death, and --continue after the terminal closed came back to the same room and items; each "
+        "said in the terminal's title, all of it in the transcript")
+
+
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
         ("no colour", run_no_colour), ("no display", run_without_display), ("break", run_break), ("signals", run_signals),
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
         ("resize storm", run_resize_storm), ("size line break", run_size_line_break), ("stalled", run_stalled),
         ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
-        ("memory limit", run_memory_limit)]
+        ("memory limit", run_memory_limit), ("keeping", run_keeping)]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:
