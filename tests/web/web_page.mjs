@@ -707,7 +707,7 @@ async function layouts(browser) {
     const fits = shape.upright ? p.x === 0 && p.y === 0 && p.w === W && p.h === Math.floor(W * 3 / 4)
       : p.y >= 0 && p.y + p.h <= H && Math.abs(p.w * 3 - p.h * 4) <= 4 &&
         (p.h === H || p.w + Math.min(...seen.buttons.map((b) => b.w)) <= W);
-    check(fits && seen.buttons.length === 10 && seen.buttons.every(apart) && seen.buttons.every(inside),
+    check(fits && seen.buttons.length === 14 && seen.buttons.every(apart) && seen.buttons.every(inside),
       `${W} x ${H}: the picture ${shape.upright ? "at the top, full width" : "as large as fits beside the keys"}, ` +
       `the ${seen.buttons.length} keys and buttons inside the page, of 40 px at least, none on it ` +
       `(${JSON.stringify(p)}, ${JSON.stringify(seen.buttons.filter((b) => !apart(b) || !inside(b)))})`);
