@@ -335,8 +335,16 @@ part_keeping() {
   [ "$status" = 137 ] || fail "the killed game's status is $status"
   "$game" --continue >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
-  wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor' | head -1)
-  [ -n "$wid" ] || fail "no window after --continue: $(cat "$work/game.err")"
+  # Its title may already say "Continued". Right after a client was killed the X server may
+  # refuse a connection for a moment: the search is made again then.
+  wid=
+  for _ in $(seq 20); do
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor' 2>>"$work/search.err" | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || fail "no window after --continue: $(cat "$work/game.err" "$work/search.err")"
+  [ -s "$work/search.err" ] && echo "the window was searched again after: $(sort -u "$work/search.err" | tr '\n' ' ')"
   xdotool windowmove --sync "$wid" 0 0
   match k_walked "--continue after the crash: the same room and items" --ignore "$cursor" --timeout 20
   title_is "Kral Zaldor - Continued"
