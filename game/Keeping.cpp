@@ -26,15 +26,28 @@ namespace {
 
 std::string reason() { return std::strerror(errno); }
 
-KeepError cannot(const std::string& what, const std::string& path) {
-    return KeepError("cannot " + what + " " + path + ": " + reason());
+// A read that failed: the file's path, the system's reason.
+KeepError cannotRead(const std::string& path) {
+    const std::string why = reason();
+    return KeepError("cannot read " + path + ": " + why, "cannot be read (" + why + ")");
+}
+
+// A write that failed, in the folder or of the file.
+KeepError cannotWrite(const std::string& what, const std::string& path) {
+    const bool full = errno == ENOSPC || errno == EDQUOT;
+    const std::string why = reason();
+    return KeepError("cannot write " + path + ": " + why,
+                     (full ? std::string("the disk is full") : what + " cannot be written") + " (" + why + ")");
 }
 
 // Makes `path` and the folders above it, private to the user.
 void makeFolders(const std::string& path) {
     for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string part = path.substr(0, slash);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) throw cannot("make the folder", part);
+        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            const std::string why = reason();
+            throw KeepError("cannot make the folder " + part + ": " + why, "the folder cannot be made (" + why + ")");
+        }
         if (slash == std::string::npos) return;
     }
 }
@@ -77,11 +90,19 @@ std::pair<std::string_view, std::string_view> firstLine(std::string_view text) {
     return {text.substr(0, end), text.substr(end + 1)};
 }
 
+// What is wrong with an entry's text, after its name.
+KeepError unusable(const std::string& what) { return KeepError(what, what); }
+
 bool isFunctionKey(KeyPress key, int number) {
     return key == KeyPress::extended(scan::functionKey(number, false, false, false));
 }
 
 }  // namespace
+
+KeepError tooLarge(const std::string& where, std::size_t limit) {
+    const std::string size = "more than " + std::to_string(limit >> 20) + " MiB";
+    return KeepError(where + " is too large for a saved game (" + size + ")", "is too large (" + size + ")");
+}
 
 // --- FileStore -------------------------------------------------------------------------
 
@@ -104,49 +125,50 @@ std::optional<std::string> FileStore::read(const std::string& name, std::size_t 
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return std::nullopt;
-        throw cannot("read", path);
+        throw cannotRead(path);
     }
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat info {};
-    if (::fstat(fd, &info) != 0) throw cannot("read", path);
-    if (!S_ISREG(info.st_mode)) throw KeepError(path + " is not a file");
+    if (::fstat(fd, &info) != 0) throw cannotRead(path);
+    if (!S_ISREG(info.st_mode)) throw KeepError(path + " is not a file", "is not a file");
     std::string text;
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw cannot("read", path);
+        if (n < 0) throw cannotRead(path);
         if (n == 0) return text;
         text.append(buffer, static_cast<std::size_t>(n));
         if (text.size() > limit)
-            throw KeepError(path + " is too large for a kept game (more than " +
-                            std::to_string(limit >> 10) + " KiB)");
+            throw tooLarge(path, limit);
     }
 }
 
 void FileStore::write(const std::string& name, const std::string& text) {
-    if (folder_.empty()) throw KeepError("there is no folder to keep games in: neither XDG_STATE_HOME nor HOME is set");
+    if (folder_.empty())
+        throw KeepError("there is no folder to keep games in: neither XDG_STATE_HOME nor HOME is set",
+                        "there is no folder (no XDG_STATE_HOME, no HOME)");
     makeFolders(folder_);
     const std::string path = where(name);
     std::string temporary = folder_ + "/." + name + ".XXXXXX";
     const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) throw cannot("write in", folder_);
+    if (fd < 0) throw cannotWrite("the folder", folder_);
     const bool written = writeAll(fd, text) && ::fsync(fd) == 0;
     const int writeError = errno;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());
         errno = written ? errno : writeError;
-        throw cannot("write", path);
+        throw cannotWrite("the file", path);
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
         const int renameError = errno;
         ::unlink(temporary.c_str());
         errno = renameError;
-        throw cannot("write", path);
+        throw cannotWrite("the file", path);
     }
     // The rename itself lasts once the folder is on the disk.
     const int folder = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -169,20 +191,20 @@ std::string writeKept(const std::vector<KeyPress>& keys) {
     // The menu's key on a line of its own, before the game's.
     const auto split = keys.begin() + (keys.empty() ? 0 : 1);
     if (!writeScript({keys.begin(), split}, body) || !writeScript({split, keys.end()}, body))
-        throw KeepError("a key of the game has no name in a script");
+        throw KeepError("a key of the game has no name in a script", "a key has no name in a script");
     return std::string(magic) + std::to_string(format) + " " + std::string(programVersion()) + "\n" +
            std::string(checkLine) + std::to_string(body.size()) + " " + hex(checkSum(body)) + "\n" + body;
 }
 
 KeptGame readKept(std::string_view text) {
-    if (text.empty()) throw KeepError("is empty");
+    if (text.empty()) throw unusable("is empty");
     const auto [first, afterFirst] = firstLine(text);
-    if (!first.starts_with(magic)) throw KeepError("is not a kept game of Kral Zaldor");
+    if (!first.starts_with(magic)) throw unusable("is not a game saved by Kral Zaldor");
     const std::string_view label = first.substr(magic.size());
     const std::size_t blank = label.find(' ');
     const std::string_view formatText = label.substr(0, blank);
     if (formatText != std::to_string(format))
-        throw KeepError("is kept in another format (" + printable(formatText, 20) + "), which this version cannot read");
+        throw unusable("is in another format (" + printable(formatText, 20) + "), which this version cannot read");
     KeptGame kept;
     kept.version = blank == std::string_view::npos ? "" : std::string(label.substr(blank + 1));
 
@@ -193,19 +215,19 @@ KeptGame readKept(std::string_view text) {
     const std::string checkText(check);
     if (!check.starts_with(checkLine) ||
         std::sscanf(checkText.c_str() + checkLine.size(), "%lu %8x%c", &length, &sum, &end) != 2)
-        throw KeepError("is damaged: its check line is missing");
+        throw unusable("is damaged: its check line is missing");
     if (body.size() < length)
-        throw KeepError("is cut short (" + std::to_string(body.size()) + " of " + std::to_string(length) +
-                        " bytes)");
+        throw unusable("is cut short (" + std::to_string(body.size()) + " of " + std::to_string(length) +
+                       " bytes)");
     if (body.size() > length || checkSum(body) != sum)
-        throw KeepError("was changed after it was kept: its check does not match");
+        throw unusable("was changed by hand: its check does not match");
     try {
         for (const ScriptKey& key : parseScript(body)) {
-            if (key.modifier || key.waitBefore > 0) throw KeepError("is damaged: it holds a wait");
+            if (key.modifier || key.waitBefore > 0) throw unusable("is damaged: it holds a wait");
             kept.keys.push_back(key.key);
         }
     } catch (const ScriptError& error) {
-        throw KeepError(std::string("is damaged: ") + error.what());
+        throw unusable(std::string("is damaged: ") + error.what());
     }
     return kept;
 }
@@ -455,42 +477,37 @@ void Keeping::save(const std::vector<KeyPress>& keys) {
         store_.write(savedEntry, writeKept(keys));
         confirm("Saved after " + commandsIn(keys));
     } catch (const KeepError& error) {
-        problem("Not saved: the folder cannot be written", std::string("not saved: ") + error.what() +
-                                                                "; the saved game before is kept");
+        problem("Not saved: " + error.brief(),
+                std::string("not saved: ") + error.what() + "; the saved game before is kept");
     }
 }
 
 std::optional<std::vector<KeyPress>> Keeping::load(const char* entry, const char* what) {
     const std::string path = store_.where(entry);
+    const std::string game = entry == std::string(savedEntry) ? "the saved game " : "the game to continue ";
+    auto refuse = [&](const std::string& brief, const std::string& full) {
+        problem(std::string("Not ") + what + ": " + game + brief, std::string("not ") + what + ": " + full);
+        return std::nullopt;
+    };
     std::optional<std::string> text;
     try {
         text = store_.read(entry, maxKeptBytes);
     } catch (const KeepError& error) {
-        problem(std::string("Not ") + what + ": the kept game cannot be read",
-                std::string("not ") + what + ": " + error.what());
-        return std::nullopt;
+        return refuse(error.brief(), error.what());
     }
-    if (!text) {
-        problem(std::string("Not ") + what + ": there is no kept game",
-                std::string("not ") + what + ": there is no kept game (" + path + ")");
-        return std::nullopt;
-    }
+    if (!text) return refuse("is not there", "there is no " + game.substr(4, game.size() - 5) + " (" + path + ")");
     KeptGame kept;
     try {
         kept = readKept(*text);
     } catch (const KeepError& error) {
-        problem(std::string("Not ") + what + ": the kept game " + error.what(),
-                std::string("not ") + what + ": " + path + " " + error.what());
-        return std::nullopt;
+        return refuse(error.brief(), path + " " + error.what());
     }
     if (!playsOut(kept.keys)) {
-        const bool otherVersion = kept.version != programVersion();
-        const std::string why = otherVersion ? "comes from version " + printable(kept.version, 20) +
-                                                   " and does not play out in this one"
-                                             : "does not play out to a command line";
-        problem(std::string("Not ") + what + ": the kept game " + why,
-                std::string("not ") + what + ": " + path + " " + why);
-        return std::nullopt;
+        const std::string why = kept.version != programVersion()
+                                    ? "comes from version " + printable(kept.version, 20) +
+                                          " and does not play out in this one"
+                                    : "does not play out to a command line";
+        return refuse(why, path + " " + why);
     }
     return kept.keys;
 }
@@ -521,8 +538,9 @@ void Keeping::keepForContinue() {
         store_.write(continueEntry, writeKept(keysUpTo(marks_.back())));
     } catch (const KeepError& error) {
         // Said once: a folder that cannot be written stays so for every command.
-        if (!continueFailed_) problem("The game cannot be kept: the folder cannot be written",
-                                      std::string("the game is not kept for --continue: ") + error.what());
+        if (!continueFailed_)
+            problem("Not kept for --continue: " + error.brief(),
+                    std::string("the game is not kept for --continue: ") + error.what());
         continueFailed_ = true;
     }
 }

@@ -17,11 +17,18 @@
 
 namespace zaldor {
 
-// A store entry that cannot be read or written, or that is not a usable kept game; the
-// message says which and why, in one line.
+// A store entry that cannot be read or written, or that is not a usable kept game: the
+// message (what()) says which and why in one line, naming the file; `brief` says it in a
+// few words for a title. Of an entry read: what it is or has ("is empty", "cannot be read
+// (Permission denied)"), after its name; of a write: the whole of it ("the disk is full").
 class KeepError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    KeepError(const std::string& message, std::string brief)
+        : std::runtime_error(message), brief_(std::move(brief)) {}
+    const std::string& brief() const { return brief_; }
+
+private:
+    std::string brief_;
 };
 
 // Where kept games live: named entries of text, each replaced whole or not at all.
@@ -52,6 +59,9 @@ public:
 private:
     std::string folder_;
 };
+
+// A kept game at `where` is larger than `limit` bytes.
+KeepError tooLarge(const std::string& where, std::size_t limit);
 
 // The folder of the program's kept games: $XDG_STATE_HOME/zaldor when that is an absolute
 // path, else $HOME/.local/state/zaldor; nothing when neither can be had.

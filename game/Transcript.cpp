@@ -23,7 +23,10 @@ ScreenText withoutCommandLine(ScreenText text) {
 Transcript::Transcript(const std::string& path) : path_(path) {
     // Appended to, never read, never run; made private to the user like the kept games.
     fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0600);
-    if (fd_ < 0) throw KeepError("cannot write the transcript " + path + ": " + std::strerror(errno));
+    if (fd_ < 0) {
+        const std::string why = std::strerror(errno);
+        throw KeepError("cannot write the transcript " + path + ": " + why, "cannot write the transcript (" + why + ")");
+    }
 }
 
 Transcript::~Transcript() {

@@ -22,14 +22,12 @@ class BrowserStore : public GameStore {
 public:
     std::optional<std::string> read(const std::string& name, std::size_t limit) override {
         std::optional<std::string> text = browser::storageRead(key(name));
-        if (text && text->size() > limit)
-            throw KeepError(where(name) + " is too large for a kept game (more than " +
-                            std::to_string(limit >> 10) + " KiB)");
+        if (text && text->size() > limit) throw tooLarge(where(name), limit);
         return text;
     }
     void write(const std::string& name, const std::string& text) override {
         if (const auto why = browser::storageWrite(key(name), text))
-            throw KeepError("cannot write " + where(name) + ": " + *why);
+            throw KeepError("cannot write " + where(name) + ": " + *why, *why);
     }
     void remove(const std::string& name) override { browser::storageRemove(key(name)); }
     std::string where(const std::string& name) const override { return "the page's " + key(name); }

@@ -185,7 +185,8 @@ TEST_F(KeptGames, AfterADeathThereIsNothingToContinue) {
     EXPECT_FALSE(std::ifstream(continued()).good());
     const Outcome again = play("", folder_, true);
     EXPECT_EQ(again.screen, plainScreen(""));
-    EXPECT_TRUE(has(again.problems, "there is no kept game"));
+    EXPECT_TRUE(has(again.problems, "not continued: there is no game to continue"));
+    EXPECT_TRUE(has(again.notices, "problem: Not continued: the game to continue is not there"));
 }
 
 TEST_F(KeptGames, TheGameGoesOnAfterARestoreOrAnUndoAsItWouldHave) {
@@ -227,13 +228,13 @@ TEST_F(KeptGames, ABadSavedGameChangesNothingAndSaysWhy) {
         std::optional<std::string> content;  // none: no file at all
         const char* said;
     } cases[] = {
-        {"missing", std::nullopt, "there is no kept game"},
+        {"missing", std::nullopt, "there is no saved game"},
         {"empty", std::string(), "is empty"},
         {"truncated", good.substr(0, good.size() - 5), "is cut short"},
-        {"foreign", std::string("PK\x03\x04 not a game at all\n"), "is not a kept game of Kral Zaldor"},
+        {"foreign", std::string("PK\x03\x04 not a game at all\n"), "is not a game saved by Kral Zaldor"},
         {"too large", std::string(maxKeptBytes + 1, '#'), "too large"},
-        {"hand-edited", edited, "its check does not match"},
-        {"later format", "# zaldor-kept-game 2 9.0.0\n" + good.substr(good.find('\n') + 1), "another format"},
+        {"hand-edited", edited, "was changed by hand: its check does not match"},
+        {"later format", "# zaldor-kept-game 2 9.0.0\n" + good.substr(good.find('\n') + 1), "is in another format (2)"},
         {"no check line", good.substr(0, good.find('\n') + 1) + "line vez sirky\n", "check line is missing"},
         {"another version that does not play out", otherVersion, "comes from version 0.9.0"},
     };
@@ -273,6 +274,7 @@ TEST_F(KeptGames, AFolderThatCannotBeMadeKeepsTheGameGoingAndSaysSoOnce) {
     ASSERT_EQ(run.problems.size(), 2u);
     EXPECT_NE(run.problems[0].find("not kept for --continue: cannot make the folder"), std::string::npos)
         << run.problems[0];
+    EXPECT_TRUE(has(run.notices, "problem: Not saved: the folder cannot be made (Not a directory)"));
     EXPECT_NE(run.problems[1].find("not saved: cannot make the folder"), std::string::npos) << run.problems[1];
     EXPECT_NE(run.problems[1].find("the saved game before is kept"), std::string::npos);
 }

@@ -283,11 +283,12 @@ part_shell() {
 }
 
 # --- Saving, restoring and undoing, a crash and --continue. ----------------------------------
-title_is() {  # TITLE: the window's title within 10 s
+title_is() {  # TITLE [prefix]: the window's title (or its start) within 10 s
   local got
   for _ in $(seq 100); do
     got=$(xdotool getwindowname "$wid" 2>/dev/null)
     [ "$got" = "$1" ] && return 0
+    [ -n "${2:-}" ] && [ "${got#"$1"}" != "$got" ] && return 0
     sleep 0.1
   done
   fail "the window's title is '$got', not '$1'"
@@ -348,10 +349,22 @@ part_keeping() {
   xdotool windowmove --sync "$wid" 0 0
   match k_walked "--continue after the crash: the same room and items" --ignore "$cursor" --timeout 20
   title_is "Kral Zaldor - Continued"
+  # A saved game cut short: a word in the title and on standard error, the game as it was.
+  local saved=$XDG_STATE_HOME/zaldor/save.txt
+  head -c -5 "$saved" >"$work/cut.txt" && cp "$work/cut.txt" "$saved"
+  xdotool key F3
+  title_is "Kral Zaldor - Not restored: the saved game is cut short" prefix
+  match k_walked "a saved game cut short: the game as it was" --ignore "$cursor"
+  cmp -s "$saved" "$work/cut.txt" || fail "the saved game cut short was changed"
+  kill -TERM "$game_pid"
+  end_status 10
+  [ "$status" = 0 ] || fail "the continued game ends with status $status"
+  grep -q "^zaldor: not restored: $saved is cut short ([0-9]* of [0-9]* bytes)\$" "$work/game.err" ||
+    fail "standard error does not say why the game was not restored: $(cat "$work/game.err")"
+  echo "ok: a saved game cut short changed nothing and was said in the title and on standard error"
   grep -q '^Co udelas ted ? ote okno$' "$transcript" && grep -q '^\[Undone: back before the last command\]$' "$transcript" ||
     fail "the transcript lacks the game: $(cat "$transcript")"
   echo "ok: the transcript holds the commands and what the keeping said"
-  stop_left_game
 }
 
 # --- Under a window manager (openbox), full screen is granted and taken back. ------------

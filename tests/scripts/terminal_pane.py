@@ -915,8 +915,23 @@ def run_keeping():
     try:
         again.start()
         shows(walked, "Continued")
+        # A saved game that is not one: a word in the title, the game as it was, and a line
+        # in the terminal after the game.
+        saved = os.path.join(state, "zaldor", "save.txt")
+        good = open(saved, "rb").read()
+        with open(saved, "wb") as f:
+            f.write(b"PK\x03\x04 not a game\n")
+        terminal.send(["F3"])
+        shows(walked, "Not restored: the saved game is not a game saved by Kral Zaldor")
         typed("konec")
         again.ended(0)
+        line = "zaldor: not restored: %s is not a game saved by Kral Zaldor" % saved
+        joined = lambda: again.tmux("capture-pane", "-p", "-J", "-t", "game")  # wrapped lines joined
+        again.wait_until("the line after the game", lambda: line in joined() or "not yet", 10)
+        if open(saved, "rb").read() != b"PK\x03\x04 not a game\n":
+            raise Failure("the bad saved game was changed")
+        with open(saved, "wb") as f:
+            f.write(good)
     finally:
         again.close()
     text = open(transcript, encoding="utf-8").read()
@@ -930,7 +945,8 @@ def run_keeping():
         raise Failure("the saved game is not the script of its keys:\n" + kept)
     log("ok: in the terminal F2 saved, F3 restored the cottage with SIRKY after a walk, F4 in the menu undid "
         "a death, and --continue after the terminal closed came back to the same room and items; each "
-        "said in the terminal's title, all of it in the transcript")
+        "said in the terminal's title, all of it in the transcript; a foreign saved game changed nothing and was "
+        "said in the title and in a line after the game")
 
 
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
