@@ -358,7 +358,7 @@ part_keeping() {
   cmp -s "$saved" "$work/cut.txt" || fail "the saved game cut short was changed"
   kill -TERM "$game_pid"
   end_status 10
-  [ "$status" = 0 ] || fail "the continued game ends with status $status"
+  [ "$status" = 0 ] || fail "the continued game ends with status $status: $(cat "$work/game.err")"
   grep -q "^zaldor: not restored: $saved is cut short ([0-9]* of [0-9]* bytes)\$" "$work/game.err" ||
     fail "standard error does not say why the game was not restored: $(cat "$work/game.err")"
   echo "ok: a saved game cut short changed nothing and was said in the title and on standard error"
