@@ -96,7 +96,8 @@ public:
     // Says `text` (a line of plain ASCII) where the player sees it without the game's picture
     // changing: a window's title, a terminal's title, a line beside the page. `problem` when
     // something the player asked for could not be done (a front end may ring its bell then).
-    // The default says nothing: a front end without such a place.
+    // An empty text takes the last one away. The default says nothing: a front end without
+    // such a place.
     virtual void notice(const std::string& text, bool problem) {
         (void)text;
         (void)problem;

@@ -424,8 +424,12 @@ void Keeping::lineBegins() {
 }
 
 void Keeping::taken(KeyPress key, bool line) {
-    if (transcript_ && line && key == KeyPress::character(keys::Enter) && !replay_->replaying() && console_)
-        transcript_->commandEntered(console_->screen());
+    if (line && key == KeyPress::character(keys::Enter) && !replay_->replaying()) {
+        if (transcript_ && console_) transcript_->commandEntered(console_->screen());
+        // What was said stands until the next command.
+        if (noticeShown_) replay_->notice("", false);
+        noticeShown_ = false;
+    }
     if (!inGame_) return;
     // A key without a name in a script does nothing at a command line: it is left out.
     if (line && key.isExtended()) {
@@ -547,11 +551,13 @@ void Keeping::keepForContinue() {
 
 void Keeping::confirm(const std::string& text) {
     replay_->notice(text, false);
+    noticeShown_ = true;
     if (transcript_) transcript_->note(text);
 }
 
 void Keeping::problem(const std::string& shown, const std::string& full) {
     replay_->notice(shown, true);
+    noticeShown_ = true;
     if (transcript_) transcript_->note(shown);
     problems_.push_back(full);
 }

@@ -162,6 +162,7 @@ private:
     Console* console_ = nullptr;
     std::unique_ptr<Transcript> transcript_;
     bool freshLine_ = false;  // a command line began and has not yet waited
+    bool noticeShown_ = false;  // the front end says something of the keeping's
 };
 
 }  // namespace zaldor

@@ -62,6 +62,11 @@ void TerminalPlatform::shutdown() {
 
 void TerminalPlatform::notice(const std::string& text, bool problem) {
     if (!session_) return;
+    if (text.empty()) {
+        if (titled_) send("\x1b[23;2t");  // the terminal's own title again
+        titled_ = false;
+        return;
+    }
     std::string out;
     if (!titled_) out += "\x1b[22;2t";  // the terminal's title is put aside first
     titled_ = true;

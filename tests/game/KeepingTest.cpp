@@ -137,6 +137,8 @@ TEST_F(KeptGames, RestoreBringsBackTheSavedTurnAfterAWalk) {
     EXPECT_TRUE(has(run.notices, "Saved after 1 command"));
     EXPECT_TRUE(has(run.notices, "Restored after 1 command"));
     EXPECT_TRUE(run.problems.empty());
+    // What was said stands until the next command: the walk after the save takes it away.
+    EXPECT_EQ(run.notices, (std::vector<std::string>{"Saved after 1 command", "", "Restored after 1 command"}));
 }
 
 TEST_F(KeptGames, TheSavedGameIsAScriptThatTheReplayToolPlaysToTheSameTurn) {

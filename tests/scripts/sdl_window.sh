@@ -316,6 +316,7 @@ part_keeping() {
   echo "ok: F2 saved, said in the title"
   type_line v
   match k_walked "a walk to the crossroads" --ignore "$cursor"
+  title_is "Kral Zaldor"  # what was said stands until the next command
   xdotool key F3
   match k_matches "F3: the cottage and SIRKY back" --ignore "$cursor"
   title_is "Kral Zaldor - Restored after 1 command"

@@ -893,6 +893,9 @@ def run_keeping():
         shows(matches, "Saved after 1 command")
         typed("v")
         shows(walked)
+        # What was said stands until the next command; then the terminal's own title is back.
+        title = lambda: terminal.tmux("display-message", "-p", "-t", "game", "#{pane_title}").strip()
+        terminal.wait_until("the terminal's own title", lambda: not title().startswith("Kral Zaldor") or title())
         terminal.send(["F3"])
         shows(matches, "Restored after 1 command")
         typed("ote okno")
