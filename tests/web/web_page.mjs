@@ -927,6 +927,7 @@ async function keeping(browser) {
   await notice("Saved after 1 command", "keeping: F2");
   await line("v");
   await waitForPicture(page, walked, "keeping: a walk");
+  await notice("", "keeping: the next command takes what was said away");
   await page.click('button[aria-label="Restore"]');
   await notice("Restored after 1 command", "keeping: the Restore button");
   await waitForPicture(page, matches, "keeping: restored, the cottage and SIRKY back");
