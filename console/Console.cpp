@@ -114,6 +114,7 @@ KeyPress Console::nextKey(WaitKind kind) {
 
 std::string Console::waitKey() {
     KeyPress key = nextKey(WaitKind::Key);
+    if (watcher_) watcher_->taken(key, false);
     return std::string(1, static_cast<char>(key.code));
 }
 
@@ -129,6 +130,7 @@ std::string Console::pollKey() {
         key = keys_.pop();
         if (!key) return {};
     }
+    if (watcher_) watcher_->taken(*key, false);
     if (key->isExtended()) return std::string{'\0', static_cast<char>(key->scan)};
     return std::string(1, static_cast<char>(key->code));
 }
@@ -136,8 +138,13 @@ std::string Console::pollKey() {
 std::string Console::readLine(std::string_view prompt) {
     editor_.begin(screen_, prompt);
     drew();
+    if (watcher_) watcher_->lineBegins();
     for (;;) {
         KeyPress key = nextKey(WaitKind::Line);
+        if (watcher_) {
+            if (watcher_->takesLineKey(key)) continue;
+            watcher_->taken(key, true);
+        }
         LineEditor::Status status = editor_.press(screen_, key);
         drew();
         if (editor_.takeBeep()) beep();

@@ -25,6 +25,20 @@ struct ProgramExit {
     int status = 0;
 };
 
+// Follows the keys that the program takes, for a keeper of its inputs: what a command line
+// is given and what the program reads otherwise, in the order it takes them.
+class KeyWatcher {
+public:
+    virtual ~KeyWatcher() = default;
+    // A command line begins: every key taken so far came before it.
+    virtual void lineBegins() = 0;
+    // The command line is about to be given `key`: true when the watcher takes the key for
+    // itself, so that the line never sees it.
+    virtual bool takesLineKey(KeyPress key) = 0;
+    // The program took `key`, from the command line (`line`) or otherwise.
+    virtual void taken(KeyPress key, bool line) = 0;
+};
+
 class Console {
 public:
     explicit Console(Platform& platform);
@@ -62,6 +76,8 @@ public:
     std::string readLine(std::string_view prompt);
     std::string waitKey();
     std::string pollKey();
+    // Every key taken from now on is shown to `watcher` (none: to nobody).
+    void watchKeys(KeyWatcher* watcher) { watcher_ = watcher; }
 
     // --- Services.
     void pauseSeconds(int n);
@@ -113,6 +129,7 @@ private:
     // wait came since: a poll that finds it unchanged is an idle poll.
     std::optional<std::uint64_t> polledAt_;
     const Catalogue* catalogue_ = nullptr;
+    KeyWatcher* watcher_ = nullptr;
 };
 
 }  // namespace zaldor

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "console/KeyQueue.h"
 #include "console/ScreenModel.h"
@@ -92,6 +93,15 @@ public:
     virtual void runShell(ScreenModel& screen) = 0;
     // Return the display to the state it had when the program started.
     virtual void shutdown() = 0;
+    // Says `text` (a line of plain ASCII) where the player sees it without the game's picture
+    // changing: a window's title, a terminal's title, a line beside the page. `problem` when
+    // something the player asked for could not be done (a front end may ring its bell then).
+    // An empty text takes the last one away. The default says nothing: a front end without
+    // such a place.
+    virtual void notice(const std::string& text, bool problem) {
+        (void)text;
+        (void)problem;
+    }
 
 protected:
     virtual void attached() {}

@@ -100,7 +100,7 @@ Choice choiceOfRow(int menuSelection) {
 }
 
 // Reads keys until one chooses an item; the arrow keys move the highlight on the way.
-Choice chooseItem(Console& console, int& menuSelection) {
+Choice chooseItem(Console& console, int& menuSelection, Keeping* keeping) {
     for (;;) {
         drawItems(console, menuSelection);
         for (;;) {
@@ -116,20 +116,23 @@ Choice chooseItem(Console& console, int& menuSelection) {
             if (key == enterKey) return choiceOfRow(menuSelection);
             for (const MenuItem& item : menuItems)
                 if (isHotKey(console, item, key)) return item.choice;
+            if (keeping && key.size() == 2 && key[0] == '\0' &&
+                keeping->menuKey(KeyPress::extended(static_cast<std::uint8_t>(key[1]))))
+                continue;
         }
     }
 }
 
 }  // namespace
 
-void runMainMenu(Console& console, GameState& state) {
+void runMainMenu(Console& console, GameState& state, Keeping* keeping) {
     for (;;) {
         console.setScreenMode(ScreenMode::Graphics640x350);
         int menuSelection = menuStoryRow;
         bool gamePlayed = false;
         while (!gamePlayed) {
             drawMenuScreen(console);
-            switch (chooseItem(console, menuSelection)) {
+            switch (chooseItem(console, menuSelection, keeping)) {
                 case Choice::Story:
                     showStoryScreen(console);
                     break;
@@ -139,7 +142,9 @@ void runMainMenu(Console& console, GameState& state) {
                 case Choice::Quit:
                     sayFarewell(console);  // the same farewell as the quit commands of a game
                 case Choice::NewGame:
+                    if (keeping) keeping->gameBegins();
                     newGame(console, state);
+                    if (keeping) keeping->gameEnds();
                     gamePlayed = true;
                     break;
             }

@@ -4,6 +4,7 @@
 
 #include "console/Console.h"
 #include "engine/GameState.h"
+#include "game/Keeping.h"
 
 namespace zaldor {
 
@@ -14,7 +15,8 @@ inline constexpr int menuInfoRow = 12;
 inline constexpr int menuQuitRow = 13;
 
 // Runs the menu from its start, again after every game. Never returns: the program ends
-// by the quit item or by the quit commands of a game.
-[[noreturn]] void runMainMenu(Console& console, GameState& state);
+// by the quit item or by the quit commands of a game. With a keeper, the menu's F2, F3 and
+// F4 are its, and it hears when a game begins and ends.
+[[noreturn]] void runMainMenu(Console& console, GameState& state, Keeping* keeping = nullptr);
 
 }  // namespace zaldor

@@ -43,9 +43,9 @@ struct Pick {
 struct LanguageCode {};
 
 using Effect = std::variant<CommandAction, FrontEndChoice, bool Options::*, Pick<TerminalGraphics>,
-                            Pick<WindowScale>, LanguageCode>;
+                            Pick<WindowScale>, LanguageCode, std::string Options::*>;
 
-constexpr std::array<std::pair<std::string_view, Effect>, 12> optionTable{{
+constexpr std::array<std::pair<std::string_view, Effect>, 14> optionTable{{
     {"--help", CommandAction::Help},
     {"--version", CommandAction::Version},
     {"--window", FrontEndChoice::Window},
@@ -58,6 +58,8 @@ constexpr std::array<std::pair<std::string_view, Effect>, 12> optionTable{{
     {"--mute", &Options::mute},
     {"--skip-title", &Options::skipTitle},
     {"--language", LanguageCode{}},
+    {"--continue", &Options::continueGame},
+    {"--transcript", &Options::transcript},
 }};
 
 // The option that names a front end.
@@ -175,6 +177,15 @@ private:
         return std::nullopt;
     }
 
+    // A file name, after '=' or as the next argument.
+    Answer take(const LongOption& option, std::string Options::*field) {
+        const std::optional<std::string_view> value = option.value ? option.value : nextValue();
+        if (!value || value->empty())
+            return failure("option " + std::string(option.name) + " needs a file name");
+        line_.options.*field = std::string(*value);
+        return std::nullopt;
+    }
+
     // The value after '=' or as the next argument.
     template <typename Value>
     Answer take(const LongOption& option, const Pick<Value>& pick) {
@@ -249,12 +260,19 @@ std::string usageText() {
            "  --skip-title           start at the main menu\n"
            "  --language=CODE        the language of the game's texts and commands, cs by\n"
            "                         default: " + languageList() + "\n"
+           "  --continue             go on with the game at its last command line, as it\n"
+           "                         stood when the program ended in any way\n"
+           "  --transcript=FILE      append the game to FILE as text, as it is read: each\n"
+           "                         room, message and command\n"
            "  -h, --help             show this help and end\n"
            "  --version              show the name and version and end\n"
            "\n"
            "In the game: type a command and press Enter; 'help' lists the verbs, 'konec'\n"
            "('end' in English) ends the game. In the window, Alt+Enter or F11 switches to\n"
-           "full screen and back.\n"
+           "full screen and back. At the command line and in the main menu, F2 saves the\n"
+           "game, F3 restores the saved game and F4 undoes the last command (also a death,\n"
+           "from the menu). The games are kept in $XDG_STATE_HOME/zaldor (by default\n"
+           "~/.local/state/zaldor).\n"
            "\n"
            "Exit status: 0 when the game ends, 1 when it cannot play here, 2 for a bad\n"
            "option, 130 after Ctrl+C in the command line (or anywhere in plain text),\n"

@@ -28,6 +28,8 @@ struct Options {
     bool skipTitle = false;  // straight to the main menu
     bool tunes = false;      // plain text plays the tunes and the warning tone too
     std::string language = "cs";  // the code of the language the game plays in
+    bool continueGame = false;  // the kept game's last command line
+    std::string transcript;     // the file the game is appended to as text; empty: none
     bool operator==(const Options&) const = default;
 };
 

@@ -18,8 +18,19 @@ void runProgram(Console& console, const ProgramStart& start) {
         throw std::invalid_argument("no language " + start.language + ": " + languageList());
     console.setCatalogue(language->catalogue);
     GameState state;
-    if (!start.skipTitle) runTitleSequence(console);
-    runMainMenu(console, state);
+    Keeping* const keeping = start.keeping;
+    std::optional<RestoreGame> kept;
+    if (keeping && start.continueGame)
+        if (auto keys = keeping->continued()) kept = RestoreGame{*std::move(keys), "Continued"};
+    if (!start.skipTitle && !kept) runTitleSequence(console);
+    for (;;) {
+        try {
+            if (kept) keeping->replay(kept->keys, kept->confirmation);
+            runMainMenu(console, state, keeping);
+        } catch (RestoreGame& restore) {
+            kept = std::move(restore);
+        }
+    }
 }
 
 ProgramEnd runToEnd(const std::function<void()>& run) {

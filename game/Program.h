@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/Console.h"
+#include "game/Keeping.h"
 
 namespace zaldor {
 
@@ -14,6 +15,9 @@ namespace zaldor {
 struct ProgramStart {
     bool skipTitle = false;  // straight to the main menu, without the title sequence
     std::string language = "cs";  // the code of a language of engine/Languages.h
+    // The keeper of the game (save, restore, undo, continue), when the front end has one.
+    Keeping* keeping = nullptr;
+    bool continueGame = false;  // the kept game's last command line, when there is one
 };
 
 // Runs the program on a console; it ends only by ProgramExit (exitProgram).

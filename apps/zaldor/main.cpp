@@ -2,6 +2,7 @@
 // runs the game on it.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -12,8 +13,10 @@
 #include "console/Console.h"
 #include "console/Printable.h"
 #include "console/StandardOutput.h"
+#include "game/Keeping.h"
 #include "game/Options.h"
 #include "game/Program.h"
+#include "game/Transcript.h"
 #include "platforms/plain/PlainPlatform.h"
 // The front ends that the build has (its options ZALDOR_WITH_WINDOW, ZALDOR_WITH_TERMINAL).
 #if ZALDOR_WITH_WINDOW
@@ -147,6 +150,14 @@ int play(int argc, char** argv) {
     if (const std::optional<int> status = answerWithoutPlaying(command)) return *status;
     const Options& options = command.options;
 
+    std::unique_ptr<Transcript> transcript;
+    try {
+        if (!options.transcript.empty()) transcript = std::make_unique<Transcript>(options.transcript);
+    } catch (const KeepError& error) {
+        say(error.what());
+        return 1;
+    }
+
     std::unique_ptr<Platform> platform;
     try {
         platform = openFrontEnd(options);
@@ -155,9 +166,16 @@ int play(int argc, char** argv) {
         return 1;
     }
 
-    Console console(*platform);
-    const ProgramEnd end = runToEnd([&] { runProgram(console, ProgramStart{options.skipTitle, options.language}); });
+    FileStore store(stateFolder(std::getenv("XDG_STATE_HOME"), std::getenv("HOME")).value_or(""));
+    Keeping keeping(*platform, store);
+    Console console(keeping.platform());
+    keeping.watch(console);
+    if (transcript) keeping.transcribe(std::move(transcript));
+    const ProgramEnd end = runToEnd([&] {
+        runProgram(console, ProgramStart{options.skipTitle, options.language, &keeping, options.continueGame});
+    });
     platform->shutdown();
+    for (const std::string& problem : keeping.problems()) say(problem);
     if (end.error) say(*end.error);
     return end.status;
 }

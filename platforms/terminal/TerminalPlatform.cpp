@@ -93,9 +93,32 @@ TerminalPlatform::~TerminalPlatform() { shutdown(); }
 
 void TerminalPlatform::shutdown() {
     closeTones();
-    // Nothing of the picture stays (written as it is: no signal ends this write early).
-    if (pixels_ && session_ && session_->active()) session_->write(pixels_->clear());
+    // Nothing of the picture stays, and the title put aside comes back (written as they
+    // are: no signal ends these writes early).
+    if (session_ && session_->active()) {
+        if (pixels_) session_->write(pixels_->clear());
+        if (titled_) session_->write("\x1b[23;2t");
+    }
+    titled_ = false;
     session_.reset();
+}
+
+void TerminalPlatform::notice(const std::string& text, bool problem) {
+    if (!session_) return;
+    if (text.empty()) {
+        if (titled_) send("\x1b[23;2t");  // the terminal's own title again
+        titled_ = false;
+        return;
+    }
+    std::string out;
+    if (!titled_) out += "\x1b[22;2t";  // the terminal's title is put aside first
+    titled_ = true;
+    out += "\x1b]2;Kral Zaldor - ";
+    for (const char c : text)
+        if (c >= ' ' && c <= '~') out += c;
+    out += "\x07\a";
+    send(out);
+    (void)problem;
 }
 
 Nanos TerminalPlatform::now() { return steadyNanos(); }

@@ -42,6 +42,8 @@ public:
     void beep() override;
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
+    // In the terminal's title, with its bell; the title before the game comes back after it.
+    void notice(const std::string& text, bool problem) override;
 
 private:
     void beforeMusicWait() override;
@@ -85,6 +87,7 @@ private:
     Nanos blinkOrigin_ = 0;
     bool blinkShown_ = false;  // the last picture of pixels showed the cursor
     bool lastWaitWasLine_ = false;
+    bool titled_ = false;  // the terminal's own title was put aside for a notice
 };
 
 }  // namespace zaldor

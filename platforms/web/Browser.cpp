@@ -47,6 +47,20 @@ EM_JS(void, zaldor_show_text, (const char* text), { Module.page.showText(UTF8ToS
 EM_JS(int, zaldor_query_length, (), { return lengthBytesUTF8(location.search); });
 EM_JS(void, zaldor_query, (char* out, int size), { stringToUTF8(location.search, out, size); });
 EM_JS(void, zaldor_set_muted, (int muted), { Module.page.setMuted(muted !== 0); });
+EM_JS(void, zaldor_notice, (const char* text, int problem), {
+    Module.page.notice(UTF8ToString(text), problem !== 0);
+});
+EM_JS(int, zaldor_storage_length, (const char* name), {
+    const text = Module.page.storageRead(UTF8ToString(name));
+    return text === null ? -1 : lengthBytesUTF8(text);
+});
+EM_JS(void, zaldor_storage_copy, (const char* name, char* out, int size), {
+    stringToUTF8(Module.page.storageRead(UTF8ToString(name)) || "", out, size);
+});
+EM_JS(int, zaldor_storage_write, (const char* name, const char* text), {
+    return Module.page.storageWrite(UTF8ToString(name), UTF8ToString(text));
+});
+EM_JS(void, zaldor_storage_remove, (const char* name), { Module.page.storageRemove(UTF8ToString(name)); });
 EM_JS(void, zaldor_listen, (void* listener), { Module.page.listen(listener); });
 
 // The page's own inputs, called by its script with the listener it was given.
@@ -114,6 +128,27 @@ std::string addressQuery() {
 }
 
 void setMuted(bool muted) { zaldor_set_muted(muted ? 1 : 0); }
+
+void notice(const std::string& text, bool problem) { zaldor_notice(text.c_str(), problem ? 1 : 0); }
+
+std::optional<std::string> storageRead(const std::string& name) {
+    const int length = zaldor_storage_length(name.c_str());
+    if (length < 0) return std::nullopt;
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    zaldor_storage_copy(name.c_str(), text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    return text;
+}
+
+std::optional<std::string> storageWrite(const std::string& name, const std::string& text) {
+    switch (zaldor_storage_write(name.c_str(), text.c_str())) {
+    case 0: return std::nullopt;
+    case 1: return "the browser's storage for the page is full";
+    default: return "the browser gives the page no storage";
+    }
+}
+
+void storageRemove(const std::string& name) { zaldor_storage_remove(name.c_str()); }
 
 namespace {
 

@@ -4,6 +4,7 @@
 // browser's side).
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,17 @@ void showText(std::string_view text);
 std::string addressQuery();
 // The page's sound off (its button says so) or on.
 void setMuted(bool muted);
+
+// A line beside the picture (a save, a restore, or why one could not be done); a problem
+// also goes to the browser's console.
+void notice(const std::string& text, bool problem);
+
+// The browser's storage for the page: an entry's text, nothing when there is none.
+std::optional<std::string> storageRead(const std::string& name);
+// Replaces an entry whole (the storage keeps the old one when it cannot); the reason when
+// it cannot: the storage is full, or the browser gives the page none.
+std::optional<std::string> storageWrite(const std::string& name, const std::string& text);
+void storageRemove(const std::string& name);
 
 // Receives the page's keys while it lives: its keydown events, the on-screen keys (by the
 // key values of their keys), the text typed into its text field, and taps on the picture.

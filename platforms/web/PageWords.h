@@ -15,10 +15,16 @@ struct PageWord {
 };
 
 // TRANSLATORS: the web page's buttons and its lines when the game has ended.
-inline constexpr std::array<PageWord, 7> pageWords = {{
+inline constexpr std::array<PageWord, 11> pageWords = {{
     {"fullscreen", N_("Cela obrazovka")},
     {"soundOn", N_("Zvuk: zapnuto")},
     {"soundOff", N_("Zvuk: vypnuto")},
+    // TRANSLATORS: the page's buttons that save, restore and undo as the keys F2, F3 and
+    // F4 do, and the one that continues the kept game.
+    {"save", N_("Ulozit (F2)")},
+    {"restore", N_("Nahrat (F3)")},
+    {"undo", N_("Zpet (F4)")},
+    {"continueGame", N_("Pokracovat")},
     {"again", N_("Hrat znovu")},
     {"ended", N_("Hra skoncila.")},
     {"broken", N_("Hra byla prerusena.")},

@@ -9,7 +9,7 @@ namespace {
 
 // The options that mean something in a browser; the others choose a front end, a window's
 // scale or a terminal's drawing.
-constexpr std::array<std::string_view, 2> pageOptions{"skip-title", "mute"};
+constexpr std::array<std::string_view, 3> pageOptions{"skip-title", "mute", "continue"};
 
 }  // namespace
 

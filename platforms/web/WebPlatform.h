@@ -31,6 +31,7 @@ public:
     void beep() override { tones_->beep(now()); }
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
+    void notice(const std::string& text, bool problem) override { browser::notice(text, problem); }
 
 private:
     void attached() override;

@@ -165,4 +165,11 @@ void SdlPlatform::failShell(ScreenModel& screen, const std::string& reason) {
     });
 }
 
+void SdlPlatform::notice(const std::string& text, bool problem) {
+    if (!isOpen()) return;
+    const std::string title = text.empty() ? "Kral Zaldor" : "Kral Zaldor - " + text;
+    SDL_SetWindowTitle(window_->handle(), title.c_str());
+    (void)problem;
+}
+
 }  // namespace zaldor

@@ -32,6 +32,8 @@ public:
     TimeOfDay timeOfDay() override;
     void runShell(ScreenModel& screen) override;
     void shutdown() override;
+    // In the window's title, after the game's name.
+    void notice(const std::string& text, bool problem) override;
 
 private:
     void attached() override;

@@ -44,6 +44,10 @@ TEST(CommandLine, EachOptionSetsItsField) {
         {{"--fullscreen"}, with([](Options& o) { o.fullscreen = true; })},
         {{"--mute"}, with([](Options& o) { o.mute = true; })},
         {{"--skip-title"}, with([](Options& o) { o.skipTitle = true; })},
+        {{"--continue"}, with([](Options& o) { o.continueGame = true; })},
+        {{"--transcript=game.txt"}, with([](Options& o) { o.transcript = "game.txt"; })},
+        {{"--transcript", "dir/game.txt"}, with([](Options& o) { o.transcript = "dir/game.txt"; })},
+        {{"--transcript=-x"}, with([](Options& o) { o.transcript = "-x"; })},
         {{"--scale=integer"}, with([](Options& o) { o.scale = WindowScale::Integer; })},
         {{"--scale", "integer"}, with([](Options& o) { o.scale = WindowScale::Integer; })},
         {{"--scale=integer", "--scale=fit"}, with([](Options&) {})},
@@ -120,6 +124,10 @@ TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
         {{"--terminal-graphics=ascii"},
          "bad value 'ascii' for --terminal-graphics: auto, symbols, sixel, kitty or none"},
         {{"--mute=yes"}, "option --mute takes no value"},
+        {{"--continue=1"}, "option --continue takes no value"},
+        {{"--transcript"}, "option --transcript needs a file name"},
+        {{"--transcript="}, "option --transcript needs a file name"},
+        {{"--transcript", "--mute"}, "option --transcript needs a file name"},
         {{"--fullscreen="}, "option --fullscreen takes no value"},
         {{"--help=me"}, "option --help takes no value"},
         {{"--window=1"}, "option --window takes no value"},
@@ -141,7 +149,8 @@ TEST(CommandLine, MistakesNameTheArgumentInOneLine) {
 TEST(CommandLine, UsageNamesEveryOptionAndVersionTheBuild) {
     const std::string usage = usageText();
     for (const char* option : {"--window", "--terminal", "--plain", "--tunes", "--terminal-graphics=MODE", "--fullscreen",
-                               "--scale=MODE", "--mute", "--skip-title", "-h, --help",
+                               "--scale=MODE", "--mute", "--skip-title", "--continue",
+                               "--transcript=FILE", "F2 saves", "F3 restores", "F4 undoes", "-h, --help",
                                "--version"})
         EXPECT_NE(usage.find(option), std::string::npos) << option;
     for (std::size_t start = 0, end; (end = usage.find('\n', start)) != std::string::npos;

@@ -8,7 +8,7 @@
 # the message without a display, and the opening tune's second copy right behind the first,
 # as the sound device plays it. (The ways out of the window are ways_out.sh's.) Each part
 # starts the game anew, on an X server of its own:
-# parts: no_display title title_tune menu line_editor shell openbox
+# parts: no_display title title_tune menu line_editor shell openbox keeping
 #
 # usage: sdl_window.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"
@@ -281,6 +281,92 @@ part_shell() {
   type_line exit
   text_shows 'Co udelas ted \? ' || fail "the play screen does not come back after exit: $(cat "$work/screen.txt")"
   stop_left_game
+}
+
+# --- Saving, restoring and undoing, a crash and --continue. ----------------------------------
+title_is() {  # TITLE [prefix]: the window's title (or its start) within 10 s
+  local got
+  for _ in $(seq 100); do
+    got=$(xdotool getwindowname "$wid" 2>/dev/null)
+    [ "$got" = "$1" ] && return 0
+    [ -n "${2:-}" ] && [ "${got#"$1"}" != "$got" ] && return 0
+    sleep 0.1
+  done
+  fail "the window's title is '$got', not '$1'"
+}
+part_keeping() {
+  window_setup
+  local base=$'key Enter\ntype s\nline vez sirky' transcript=$work/transcript.txt
+  expect k_matches "$base"
+  expect k_walked "$base"$'\nline v'
+  expect k_window "$base"$'\nline ote okno'
+  expect k_grave "$base"$'\nline ote okno\nkey Enter'
+  expect k_after "$base"$'\nline ote okno\nkey Enter\nkey Enter'
+  "$game" --skip-title --transcript="$transcript" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  find_window || fail "no window titled Kral Zaldor: $(cat "$work/game.err")"
+  xdotool windowmove --sync "$wid" 0 0
+  xdotool windowfocus --sync "$wid"
+  match menu "the menu, the game started at it"
+  xdotool type --delay 20 s
+  match play "a new game's first command line" --ignore "$cursor"
+  type_line "vez sirky"
+  match k_matches "the matches taken" --ignore "$cursor"
+  xdotool key F2
+  title_is "Kral Zaldor - Saved after 1 command"
+  echo "ok: F2 saved, said in the title"
+  type_line v
+  match k_walked "a walk to the crossroads" --ignore "$cursor"
+  title_is "Kral Zaldor"  # what was said stands until the next command
+  xdotool key F3
+  match k_matches "F3: the cottage and SIRKY back" --ignore "$cursor"
+  title_is "Kral Zaldor - Restored after 1 command"
+  type_line "ote okno"
+  match k_window "the window breaks" --ignore "$cursor"
+  xdotool key Return
+  match k_grave "the gravestone"
+  xdotool key Return
+  match k_after "the menu after the death"
+  xdotool key F4
+  match k_matches "F4 in the menu: the cottage with SIRKY again" --ignore "$cursor"
+  title_is "Kral Zaldor - Undone: back before the last command"
+  type_line v
+  match k_walked "a walk again" --ignore "$cursor"
+  # A crash or a power cut: not a word to the game, nothing given back.
+  kill -KILL "$game_pid"
+  end_status 10
+  [ "$status" = 137 ] || fail "the killed game's status is $status"
+  "$game" --continue >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  # Its title may already say "Continued". Right after a client was killed the X server may
+  # refuse a connection for a moment: the search is made again then.
+  wid=
+  for _ in $(seq 20); do
+    wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Kral Zaldor' 2>>"$work/search.err" | head -1)
+    [ -n "$wid" ] && break
+    sleep 0.2
+  done
+  [ -n "$wid" ] || fail "no window after --continue: $(cat "$work/game.err" "$work/search.err")"
+  [ -s "$work/search.err" ] && echo "the window was searched again after: $(sort -u "$work/search.err" | tr '\n' ' ')"
+  xdotool windowmove --sync "$wid" 0 0
+  match k_walked "--continue after the crash: the same room and items" --ignore "$cursor" --timeout 20
+  title_is "Kral Zaldor - Continued"
+  # A saved game cut short: a word in the title and on standard error, the game as it was.
+  local saved=$XDG_STATE_HOME/zaldor/save.txt
+  head -c -5 "$saved" >"$work/cut.txt" && cp "$work/cut.txt" "$saved"
+  xdotool key F3
+  title_is "Kral Zaldor - Not restored: the saved game is cut short" prefix
+  match k_walked "a saved game cut short: the game as it was" --ignore "$cursor"
+  cmp -s "$saved" "$work/cut.txt" || fail "the saved game cut short was changed"
+  kill -TERM "$game_pid"
+  end_status 10
+  [ "$status" = 0 ] || fail "the continued game ends with status $status: $(cat "$work/game.err")"
+  grep -q "^zaldor: not restored: $saved is cut short ([0-9]* of [0-9]* bytes)\$" "$work/game.err" ||
+    fail "standard error does not say why the game was not restored: $(cat "$work/game.err")"
+  echo "ok: a saved game cut short changed nothing and was said in the title and on standard error"
+  grep -q '^Co udelas ted ? ote okno$' "$transcript" && grep -q '^\[Undone: back before the last command\]$' "$transcript" ||
+    fail "the transcript lacks the game: $(cat "$transcript")"
+  echo "ok: the transcript holds the commands and what the keeping said"
 }
 
 # --- Under a window manager (openbox), full screen is granted and taken back. ------------

@@ -2,7 +2,7 @@
 # The game in a real terminal (tmux), held against the headless console's screens for the
 # same keys, and every way out of it; see terminal_pane.py. Each part is one of its runs,
 # with a tmux server of its own:
-# parts: whole_game help_death_shell no_colour no_display break signals stop_and_continue closing too_small resize_storm size_line_break stalled fatal_signals stubborn_shell memory_limit symbols_truecolor symbols_256 symbols_16 small_terminal
+# parts: whole_game help_death_shell no_colour no_display break signals stop_and_continue closing too_small resize_storm size_line_break stalled fatal_signals stubborn_shell memory_limit symbols_truecolor symbols_256 symbols_16 small_terminal keeping
 #
 # usage: terminal.sh BUILD_DIR SOURCE_DIR [PART]
 . "$(dirname "${BASH_SOURCE[0]}")/lib/common.bash" "$@"

@@ -1097,6 +1097,118 @@ def run_memory_limit():
     log("ok: under ulimit -v 200000 the play screen is drawn in the game's own thread, three runs, each given back")
 
 
+def final_screen(script):
+    """The headless console's screen after all of `script`, as compare() takes it."""
+    screens, _ = replay_screens(script)
+    return screens[-1]
+
+
+def run_keeping():
+    """Saving, restoring and undoing as a player does it: the matches taken, F2, a walk, F3 (the
+    cottage and SIRKY back), a death by the window, F4 in the menu (the cottage with SIRKY
+    again), a walk, the terminal closed without a word, then --continue (the same room and
+    items); each confirmed in the terminal's title, and the transcript of it all."""
+    state = os.path.join(WORK, "keeping-state")
+    transcript = os.path.join(WORK, "keeping-transcript.txt")
+    environment = dict(TRUECOLOR, XDG_STATE_HOME=state)
+    menu = final_screen("key Enter\n")
+    cottage = final_screen("key Enter\ntype s\n")
+    matches = final_screen("key Enter\ntype s\nline vez sirky\n")
+    walked = final_screen("key Enter\ntype s\nline vez sirky\nline v\n")
+    window = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\n")
+    grave = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\nkey Enter\n")
+    after_grave = final_screen("key Enter\ntype s\nline vez sirky\nline ote okno\nkey Enter\nkey Enter\n")
+    terminal = Terminal("keeping", environment, "--terminal --skip-title --transcript=" + shlex.quote(transcript))
+
+    def shows(screen, title=None):
+        def check():
+            if not terminal.in_game():
+                return "the game has not taken the terminal over"
+            differs = compare(screen, terminal.capture(), "truecolor")
+            if differs is not True:
+                return differs
+            if title is not None:
+                got = terminal.tmux("display-message", "-p", "-t", "game", "#{pane_title}").strip()
+                if got != "Kral Zaldor - " + title:
+                    return "the title is %r, not %r" % (got, "Kral Zaldor - " + title)
+            return True
+        terminal.wait_until("the screen %s%s" % (screen[0], " titled %r" % title if title else ""), check)
+
+    def typed(text):
+        for c in text:
+            terminal.send(["-l", c])
+        terminal.send(["Enter"])
+
+    try:
+        terminal.start()
+        shows(menu)
+        terminal.send(["-l", "s"])
+        shows(cottage)
+        typed("vez sirky")
+        shows(matches)
+        terminal.send(["F2"])
+        shows(matches, "Saved after 1 command")
+        typed("v")
+        shows(walked)
+        # What was said stands until the next command; then the terminal's own title is back.
+        title = lambda: terminal.tmux("display-message", "-p", "-t", "game", "#{pane_title}").strip()
+        terminal.wait_until("the terminal's own title", lambda: not title().startswith("Kral Zaldor") or title())
+        terminal.send(["F3"])
+        shows(matches, "Restored after 1 command")
+        typed("ote okno")
+        shows(window)
+        terminal.send(["Enter"])
+        shows(grave)
+        terminal.send(["Enter"])
+        shows(after_grave)
+        terminal.send(["F4"])
+        shows(matches, "Undone: back before the last command")
+        typed("v")
+        shows(walked)
+        pid = terminal.game_pid()
+        terminal.tmux("kill-server")  # the terminal closes: not a word to the game
+        terminal.wait_until("the game's end", lambda: not os.path.exists("/proc/%d" % pid) or "still running", 10)
+    finally:
+        terminal.close()
+    again = Terminal("keeping, continued", environment, "--terminal --continue")
+    terminal = again
+    try:
+        again.start()
+        shows(walked, "Continued")
+        # A saved game that is not one: a word in the title, the game as it was, and a line
+        # in the terminal after the game.
+        saved = os.path.join(state, "zaldor", "save.txt")
+        good = open(saved, "rb").read()
+        with open(saved, "wb") as f:
+            f.write(b"PK\x03\x04 not a game\n")
+        terminal.send(["F3"])
+        shows(walked, "Not restored: the saved game is not a game saved by Kral Zaldor")
+        typed("konec")
+        again.ended(0)
+        line = "zaldor: not restored: %s is not a game saved by Kral Zaldor" % saved
+        joined = lambda: again.tmux("capture-pane", "-p", "-J", "-t", "game")  # wrapped lines joined
+        again.wait_until("the line after the game", lambda: line in joined() or "not yet", 10)
+        if open(saved, "rb").read() != b"PK\x03\x04 not a game\n":
+            raise Failure("the bad saved game was changed")
+        with open(saved, "wb") as f:
+            f.write(good)
+    finally:
+        again.close()
+    text = open(transcript, encoding="utf-8").read()
+    for part in ["Co udelas ted ? vez sirky\n", "Mas u sebe:\nSIRKY\n", "[Saved after 1 command]",
+                 "Co udelas ted ? v\n", "Dosel jsi na rozcestnik.", "[Restored after 1 command]",
+                 "Co udelas ted ? ote okno\n", "okno prasklo", "[Undone: back before the last command]"]:
+        if part not in text:
+            raise Failure("the transcript lacks %r:\n%s" % (part, text))
+    kept = open(os.path.join(state, "zaldor", "save.txt")).read()
+    if "\ntype s\nline vez sirky\n" not in kept:
+        raise Failure("the saved game is not the script of its keys:\n" + kept)
+    log("ok: in the terminal F2 saved, F3 restored the cottage with SIRKY after a walk, F4 in the menu undid "
+        "a death, and --continue after the terminal closed came back to the same room and items; each "
+        "said in the terminal's title, all of it in the transcript; a foreign saved game changed nothing and was "
+        "said in the title and in a line after the game")
+
+
 RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shell),
         ("no colour", run_no_colour), ("no display", run_without_display), ("break", run_break), ("signals", run_signals),
         ("stop and continue", run_stop_and_continue), ("closing", run_closing), ("too small", run_too_small),
@@ -1104,7 +1216,8 @@ RUNS = [("whole game", run_whole_game), ("help death shell", run_help_death_shel
         ("fatal signals", run_fatal_signals), ("stubborn shell", run_stubborn_shell),
         ("memory limit", run_memory_limit),
         ("symbols truecolor", lambda: run_symbols("truecolor")), ("symbols 256", lambda: run_symbols("256")),
-        ("symbols 16", lambda: run_symbols("16")), ("small terminal", run_small_terminal)]
+        ("symbols 16", lambda: run_symbols("16")), ("small terminal", run_small_terminal),
+        ("keeping", run_keeping)]
 
 unknown = ONLY - {name for name, _ in RUNS}
 if unknown:

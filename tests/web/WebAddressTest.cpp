@@ -17,6 +17,7 @@ TEST(WebAddress, OnlyThePagesOptionsBecomeArguments) {
         {"?skip-title", {"--skip-title"}},
         {"skip-title", {"--skip-title"}},  // without its "?"
         {"?mute&skip-title", {"--mute", "--skip-title"}},
+        {"?continue", {"--continue"}},
         {"?mute=&skip-title=1", {"--mute", "--skip-title"}},
         {"?mute&mute", {"--mute"}},
         {"?soundlog&mute", {"--mute"}},              // the page's own, not the program's

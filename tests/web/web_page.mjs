@@ -370,7 +370,8 @@ async function main() {
   // ZALDOR_WEB_PARTS names the parts to run (all when unset), for running one part alone.
   const parts = { "load-failures": loadFailures, "whole-game": wholeGame, "death": deathAndShell,
     "phone": phoneGame, "phone-keys": phoneKeys, "layouts": layouts, "address": addressOptions,
-    "install": installAndOffline, "disk": fromDisk, "phone-start": phoneStart, "english": english };
+    "install": installAndOffline, "disk": fromDisk, "phone-start": phoneStart, "english": english,
+    "keeping": keeping };
   const chosen = (process.env.ZALDOR_WEB_PARTS || Object.keys(parts).join(" ")).split(/\s+/).filter(Boolean);
   try {
     for (const name of chosen) {
@@ -785,7 +786,7 @@ async function layouts(browser) {
     const fits = shape.upright ? p.x === 0 && p.y === 0 && p.w === W && p.h === Math.floor(W * 3 / 4)
       : p.y >= 0 && p.y + p.h <= H && Math.abs(p.w * 3 - p.h * 4) <= 4 &&
         (p.h === H || p.w + Math.min(...seen.buttons.map((b) => b.w)) <= W);
-    check(fits && seen.buttons.length >= 10 && seen.buttons.every(apart) && seen.buttons.every(inside),
+    check(fits && seen.buttons.length >= 14 && seen.buttons.every(apart) && seen.buttons.every(inside),
       `${W} x ${H}: the picture ${shape.upright ? "at the top, full width" : "as large as fits beside the keys"}, ` +
       `the ${seen.buttons.length} keys and buttons inside the page, of 40 px at least, none on it ` +
       `(${JSON.stringify(p)}, ${JSON.stringify(seen.buttons.filter((b) => !apart(b) || !inside(b)))})`);
@@ -998,6 +999,9 @@ async function english(browser) {
   const seen = await words();
   check(JSON.stringify(seen) === JSON.stringify({ lang: "en", buttons: ["Full screen", "Sound: on", "cestina"] }),
     `?lang=en: the game's pictures are the English edition's, the page's words English (${JSON.stringify(seen)})`);
+  const keepingWords = await page.$$eval("#keeping button", (all) => all.map((b) => b.textContent));
+  check(JSON.stringify(keepingWords) === JSON.stringify(["Save (F2)", "Restore (F3)", "Undo (F4)", "Continue"]),
+    `?lang=en: the buttons Save, Restore, Undo and Continue in English (${JSON.stringify(keepingWords)})`);
   await Promise.all([page.waitForNavigation({ waitUntil: "load" }), page.click("#language")]);
   await page.waitForFunction(() => !document.getElementById("language").hidden, { timeout: 30000 });
   const back = await words();
@@ -1015,4 +1019,90 @@ async function english(browser) {
   check(said[0] === 2 && said[1].includes("no language 'xx'") && said[1].includes("en (English)"),
     `?lang=xx ends with status 2 and names the languages (${JSON.stringify(said)})`);
   await unknown.close();
+}
+
+// Saving, restoring and undoing on the page, by its keys and by its buttons: the matches
+// taken, saved, a walk, restored (the cottage and SIRKY back), a death by the window, undone
+// from the menu, a walk, the page closed without a word, and Continue on a new page: the same
+// room and items. The browser keeps F2 to F4 from acting; each step is said beside the picture.
+async function keeping(browser) {
+  const base = "key Enter\ntype s\nline vez sirky\n";
+  const menu = replay("k-menu", "key Enter\n").last;
+  const cottage = replay("k-cottage", "key Enter\ntype s\n").last;
+  const matches = replay("k-matches", base).last;
+  const walked = replay("k-walked", base + "line v\n").last;
+  const broken = replay("k-window", base + "line ote okno\n").last;
+  const grave = replay("k-grave", base + "line ote okno\nkey Enter\n").last;
+  const after = replay("k-after", base + "line ote okno\nkey Enter\nkey Enter\n").last;
+  const page = await browser.newPage();
+  page.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
+  await page.setViewport({ width: 1024, height: 768 });
+  await page.evaluateOnNewDocument(() => {
+    localStorage.clear();
+    window.functionKeys = [];
+    window.addEventListener("keydown", (e) => {
+      if (/^F[234]$/.test(e.key)) window.functionKeys.push(`${e.key}:${e.defaultPrevented}`);
+    });
+  });
+  await page.goto(`${url}?skip-title`, { waitUntil: "load" });
+  const notice = async (want, what) => {
+    await page.waitForFunction((w) => document.getElementById("notice").textContent === w,
+      { timeout: 10000, polling: 20 }, want).catch(async () =>
+      fail(`${what}: the notice is ${JSON.stringify(await page.$eval("#notice", (n) => n.textContent))}, not ${JSON.stringify(want)}`));
+  };
+  const line = async (text) => { await page.keyboard.type(text); await page.keyboard.press("Enter"); };
+  await waitForPicture(page, menu, "keeping: the menu", 60);
+  await page.keyboard.type("s");
+  await waitForPicture(page, cottage, "keeping: the cottage");
+  await line("vez sirky");
+  await waitForPicture(page, matches, "keeping: the matches taken");
+  await page.keyboard.press("F2");
+  await notice("Saved after 1 command", "keeping: F2");
+  await line("v");
+  await waitForPicture(page, walked, "keeping: a walk");
+  await notice("", "keeping: the next command takes what was said away");
+  await page.click('button[aria-label="Restore"]');
+  await notice("Restored after 1 command", "keeping: the Restore button");
+  await waitForPicture(page, matches, "keeping: restored, the cottage and SIRKY back");
+  await line("ote okno");
+  await waitForPicture(page, broken, "keeping: the window breaks");
+  await page.keyboard.press("Enter");
+  await waitForPicture(page, grave, "keeping: the gravestone");
+  await page.keyboard.press("Enter");
+  await waitForPicture(page, after, "keeping: the menu after the death");
+  await page.keyboard.press("F4");
+  await notice("Undone: back before the last command", "keeping: F4 in the menu");
+  await waitForPicture(page, matches, "keeping: undone, the cottage with SIRKY again");
+  await page.click('button[aria-label="Save"]');
+  await notice("Saved after 1 command", "keeping: the Save button");
+  await page.keyboard.press("F3");
+  await notice("Restored after 1 command", "keeping: F3");
+  await waitForPicture(page, matches, "keeping: restored by F3");
+  await page.click('button[aria-label="Undo"]');
+  await notice("Undone: back before the last command", "keeping: the Undo button");
+  await waitForPicture(page, cottage, "keeping: undone by the button, the matches on the bench again");
+  await page.click('button[aria-label="Undo"]');
+  await notice("Nothing to undo: this is the game's first command", "keeping: the Undo button at the first command");
+  await line("vez sirky");
+  await waitForPicture(page, matches, "keeping: the matches taken again");
+  await line("v");
+  await waitForPicture(page, walked, "keeping: a walk again");
+  const keys = await page.evaluate(() => window.functionKeys);
+  check(keys.length === 3 && keys.every((k) => k.endsWith(":true")), `F2 to F4 are kept from the browser (${keys.join(", ")})`);
+  const kept = await page.evaluate(() => localStorage.getItem("zaldor/save"));
+  check(kept && kept.includes("\ntype s\nline vez sirky\n"), "the saved game in the page's storage is the script of its keys");
+  await page.close();  // the page closed without a word
+
+  const again = await browser.newPage();
+  again.on("pageerror", (e) => { console.log(`page error: ${e.message}`); failures += 1; });
+  await again.setViewport({ width: 1024, height: 768 });
+  await again.goto(url, { waitUntil: "load" });
+  await again.waitForFunction(() => Module.page.pictures > 0, { timeout: 30000, polling: 20 });
+  await Promise.all([again.waitForNavigation({ waitUntil: "load" }), again.click('button[aria-label="Continue"]')]);
+  check(new URL(again.url()).search === "?continue", `the Continue button opens ?continue (${again.url()})`);
+  await waitForPicture(again, walked, "keeping: continued on a new page: the same room and items", 60);
+  check(await again.$eval("#notice", (n) => n.textContent) === "Continued", "the continued game says so");
+  await again.close();
+  console.log("ok: on the page F2, F3, F4 and the buttons Save, Restore and Undo save, restore and undo (a death " +
+    "too), the browser keeps F2 to F4 from acting, and Continue after the page closed comes back to the same room and items");
 }

@@ -36,6 +36,8 @@ leave_fault_signals_to_the_program() {
 }
 
 work=$(mktemp -d)
+# The games the program keeps go into the work dir, never into the user's own state.
+export XDG_STATE_HOME=$work/state
 exit_hooks=()
 # COMMAND runs when the script ends, before what was given earlier: what starts later
 # (a game on an X server) ends first.

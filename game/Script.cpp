@@ -1,13 +1,14 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <utility>
 
 #include "console/Font.h"
 #include "console/Printable.h"
-#include "apps/replay/Replay.h"
+#include "game/Script.h"
 
 namespace zaldor {
 
@@ -41,8 +42,18 @@ const std::map<std::string, ScriptKey>& namedKeys() {
         ext("Ctrl+Left", scan::CtrlLeft);
         ext("Ctrl+Right", scan::CtrlRight);
         ext("Ctrl+End", scan::CtrlEnd);
-        for (int f = 1; f <= 10; ++f)
-            ext(("F" + std::to_string(f)).c_str(), static_cast<std::uint8_t>(scan::F1 + f - 1));
+        ext("Shift+Tab", scan::ShiftTab);
+        ext("Ctrl+Home", scan::CtrlHome);
+        ext("Ctrl+PageUp", scan::CtrlPageUp);
+        ext("Ctrl+PageDown", scan::CtrlPageDown);
+        for (int f = 1; f <= scan::keysInFunctionBlock; ++f) {
+            const std::string n = std::to_string(f);
+            ext(("F" + n).c_str(), scan::functionKey(f, false, false, false));
+            ext(("Shift+F" + n).c_str(), scan::functionKey(f, true, false, false));
+            ext(("Ctrl+F" + n).c_str(), scan::functionKey(f, false, true, false));
+            ext(("Alt+F" + n).c_str(), scan::functionKey(f, false, false, true));
+        }
+        ext("F12", scan::F12);
         for (const char* name : {"Shift", "Ctrl", "Alt"}) t[name].modifier = true;
         return t;
     }();
@@ -78,7 +89,80 @@ std::string_view trimmedEnd(std::string_view text) {
     return text;
 }
 
+// The number of seconds that is the whole of `number`.
+bool readSeconds(std::string_view number, double& seconds) {
+    if (number.empty()) return false;
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), seconds);
+    return ec == std::errc() && ptr == number.data() + number.size();
+#else
+    // A library without from_chars for numbers with a fraction (the web page's): strtod in
+    // the C locale, refusing what from_chars refuses (a sign, blanks, hexadecimal).
+    if (number.find_first_not_of("0123456789.eE-") != std::string_view::npos || number[0] == '-') {
+        if (number != "inf" && number != "nan") return false;
+    }
+    const std::string copy(number);
+    char* end = nullptr;
+    seconds = std::strtod(copy.c_str(), &end);
+    return end == copy.c_str() + copy.size();
+#endif
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The name a script gives a key that is not typed as text; empty when it has none.
+std::string nameOf(KeyPress key) {
+    for (const auto& [name, named] : namedKeys())
+        if (!named.modifier && named.key == key && name != "Space") return name;
+    return {};
+}
+
+bool typedAsText(KeyPress key) {
+    return !key.isExtended() && key.code != keys::Enter && key.code != keys::Backspace &&
+           key.code != keys::Tab && key.code != keys::Escape && key.code != keys::CtrlC;
+}
+
 }  // namespace
+
+bool writeScript(const std::vector<KeyPress>& keys, std::string& script) {
+    std::string out;
+    std::string text;  // characters not yet written
+    auto flush = [&](const char* directive) {
+        out += directive;
+        out += ' ';
+        out += text;
+        out += '\n';
+        text.clear();
+    };
+    for (const KeyPress key : keys) {
+        if (typedAsText(key)) {
+            appendUtf8(text, cp437ToUnicode(key.code));
+            continue;
+        }
+        if (key == KeyPress::character(keys::Enter) && !text.empty()) {
+            flush("line");
+            continue;
+        }
+        if (!text.empty()) flush("type");
+        const std::string name = nameOf(key);
+        if (name.empty()) return false;
+        out += "key " + name + "\n";
+    }
+    if (!text.empty()) flush("type");
+    script += out;
+    return true;
+}
 
 ScriptError ScriptError::tooLarge() {
     return ScriptError("the script is too large (more than " + std::to_string(maxScriptBytes >> 20) + " MiB)");
@@ -142,10 +226,8 @@ Script readScript(std::string_view script) {
         } else if (directive == "wait") {
             const std::string_view number = trimmedEnd(argument);
             double seconds = 0;
-            const auto [ptr, ec] =
-                std::from_chars(number.data(), number.data() + number.size(), seconds);
-            if (number.empty() || ec != std::errc() || ptr != number.data() + number.size() ||
-                !std::isfinite(seconds) || seconds < 0 || seconds > maxWaitSeconds)
+            if (!readSeconds(number, seconds) || !std::isfinite(seconds) || seconds < 0 ||
+                seconds > maxWaitSeconds)
                 throw ScriptError(lineNumber, "wait needs a number of seconds, not " + quoted(number));
             allWaits += seconds;
             if (allWaits > maxWaitSeconds)
