@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "console/Printable.h"
+#include "console/WriteAll.h"
 #include "engine/GameState.h"
 #include "game/Menu.h"
 #include "game/Options.h"
@@ -50,16 +51,6 @@ void makeFolders(const std::string& path) {
         }
         if (slash == std::string::npos) return;
     }
-}
-
-bool writeAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // --- The format ------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console/WriteAll.h"
 #include "game/Keeping.h"
 
 namespace zaldor {
@@ -35,17 +36,10 @@ Transcript::~Transcript() {
 
 void Transcript::write(const std::string& text) {
     if (fd_ < 0) return;
-    std::string_view rest = text;
-    while (!rest.empty()) {
-        const ssize_t n = ::write(fd_, rest.data(), rest.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            failure_ = "the transcript " + path_ + " is no longer written: " + std::strerror(errno);
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(n));
+    if (!writeAll(fd_, text)) {
+        failure_ = "the transcript " + path_ + " is no longer written: " + std::strerror(errno);
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 

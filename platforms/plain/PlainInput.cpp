@@ -7,16 +7,6 @@
 
 namespace zaldor {
 
-bool writeAll(int descriptor, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t put = ::write(descriptor, text.data(), text.size());
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) return false;
-        text.remove_prefix(static_cast<std::size_t>(put));
-    }
-    return true;
-}
-
 bool PlainInput::collect() {
     const std::size_t newline = buffer_.find('\n');
     const std::size_t length = newline == std::string::npos ? buffer_.size() : newline;

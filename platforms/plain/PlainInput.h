@@ -13,11 +13,6 @@ namespace zaldor {
 // endless line cannot take all the memory.
 inline constexpr std::size_t maxPlainLine = 4096;
 
-// Writes all of `text` to a descriptor at once, unbuffered, so that what the game says is
-// there before it waits and in its place among what the interpreter writes; false when it
-// cannot (the reader has gone, a full disk).
-bool writeAll(int descriptor, std::string_view text);
-
 class PlainInput {
 public:
     // Reads from `descriptor`; while it waits, a readable `wakeUp` (a signal catcher's

@@ -6,6 +6,7 @@
 
 #include "console/Console.h"
 #include "console/SystemClock.h"
+#include "console/WriteAll.h"
 #include "platforms/plain/PlainKeys.h"
 #include "platforms/plain/PlainShell.h"
 #include "shell/Interpreter.h"

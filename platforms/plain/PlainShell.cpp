@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "console/WriteAll.h"
 #include "shell/Interpreter.h"
 #include "shell/Processes.h"
 #include "shell/Signals.h"

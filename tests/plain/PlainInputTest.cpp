@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include "console/WriteAll.h"
+
 namespace zaldor {
 namespace {
 
