@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "apps/replay/Replay.h"
+#include "engine/Languages.h"
 #include "game/Keeping.h"
 #include "game/Options.h"
 #include "game/Program.h"
@@ -381,6 +382,16 @@ TEST(KeptKeys, EveryKeyReadsBackAsItself) {
     const KeptGame kept = readKept(writeKept(keys));
     EXPECT_EQ(kept.keys, keys);
     EXPECT_EQ(kept.version, programVersion());
+}
+
+TEST(KeptKeys, PlayOutInTheGamesLanguage) {
+    // In English the window breaks (a death: the gravestone waits for a key, not a line);
+    // in Czech the words are not understood and the game waits at its command line.
+    std::vector<KeyPress> keys;
+    for (const ScriptKey& key : parseScript("type s\nline take matches\nline open window\n"))
+        keys.push_back(key.key);
+    EXPECT_TRUE(playsOut(keys, nullptr));
+    EXPECT_FALSE(playsOut(keys, findLanguage("en")->catalogue));
 }
 
 TEST(KeptKeys, AKeyWithoutANameIsNotWritten) {
