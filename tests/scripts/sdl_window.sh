@@ -182,6 +182,8 @@ part_title() {
 
   match credits "the last credit screen (320 x 200)" --timeout 60
   match title "the final title scene waiting for a key (640 x 480)" --timeout 60
+  cp /proc/"$game_pid"/maps "$work/maps"
+  lacks_terminal_libraries "$work/maps" "the window"
   rss=$(awk '/VmRSS/ {print $2}' /proc/"$game_pid"/status)
   echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
   idle "the title waits for a key"
