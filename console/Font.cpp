@@ -34,17 +34,7 @@ char32_t cp437ToUnicode(std::uint8_t code) { return cp437::toUnicode[code]; }
 std::string cp437Utf8(std::uint8_t code) {
     const char32_t point = cp437::toUnicode[code];
     std::string out;
-    if (point == 0) return out;
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {  // the code page reaches no further than the basic plane
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    }
+    if (point != 0) appendUtf8(out, point);
     return out;
 }
 

@@ -16,6 +16,9 @@ namespace zaldor {
 // surrogates included), or for empty text.
 std::optional<std::pair<char32_t, std::size_t>> decodeUtf8(std::string_view text);
 
+// Appends the UTF-8 form of a code point (up to U+10FFFF) to `out`.
+void appendUtf8(std::string& out, char32_t point);
+
 // `text` made safe to print: control characters (C0, DEL, C1) and bytes that are not
 // UTF-8 as \xNN, cut after `limit` characters with "...".
 std::string printable(std::string_view text, std::size_t limit = 60);

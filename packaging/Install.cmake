@@ -56,6 +56,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(ZALDOR_WITH_TERMINAL)
+  # Loaded when the game plays in a terminal, so not among the libraries it links.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libchafa0 (>= 1.12), libtermkey1 (>= 0.22)")
+endif()
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianLayout.cmake)
 set(CPACK_ZALDOR_BINDIR ${CMAKE_INSTALL_BINDIR})  # where that script finds the game

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/Font.h"
+#include "console/Printable.h"
 
 namespace zaldor {
 
@@ -75,24 +76,6 @@ int controlCharacter(char32_t character) {
     case '_': case '-': case '/': case '7': return 31;
     case '?': case '8': return 127;
     default: return -1;
-    }
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-    if (point < 0x80) {
-        out += static_cast<char>(point);
-    } else if (point < 0x800) {
-        out += static_cast<char>(0xC0 | (point >> 6));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else if (point < 0x10000) {
-        out += static_cast<char>(0xE0 | (point >> 12));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (point >> 18));
-        out += static_cast<char>(0x80 | ((point >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (point & 0x3F));
     }
 }
 

@@ -24,6 +24,7 @@
 #include "platforms/window/SdlPlatform.h"
 #endif
 #if ZALDOR_WITH_TERMINAL
+#include "platforms/terminal/LoadedLibrary.h"
 #include "platforms/terminal/TerminalPlatform.h"
 #include "platforms/terminal/TerminalSession.h"
 #endif
@@ -72,6 +73,8 @@ std::unique_ptr<Platform> openTerminal(const Options& options) {
         return std::make_unique<TerminalPlatform>(settings);
     } catch (const NoTerminal& error) {
         throw CannotPlay(error.what());
+    } catch (const LibraryMissing& error) {
+        throw CannotPlay(std::string("cannot play in the terminal: ") + error.what());
     }
 }
 

@@ -7,7 +7,33 @@
 #include <memory>
 #include <utility>
 
+#include "platforms/terminal/LoadedLibrary.h"
+
 namespace zaldor {
+
+// The functions of libchafa (and of the GLib it brings) that the pictures call.
+struct ChafaLibrary {
+    LoadedLibrary library{"libchafa.so.0"};
+#define ZALDOR_CHAFA(name) ZALDOR_LIBRARY_FUNCTION(library, name)
+    ZALDOR_CHAFA(chafa_set_n_threads);
+    ZALDOR_CHAFA(chafa_canvas_config_new);
+    ZALDOR_CHAFA(chafa_canvas_config_unref);
+    ZALDOR_CHAFA(chafa_canvas_config_set_geometry);
+    ZALDOR_CHAFA(chafa_canvas_config_set_cell_geometry);
+    ZALDOR_CHAFA(chafa_canvas_config_set_pixel_mode);
+    ZALDOR_CHAFA(chafa_canvas_config_set_canvas_mode);
+    ZALDOR_CHAFA(chafa_canvas_config_set_dither_mode);
+    ZALDOR_CHAFA(chafa_canvas_config_set_preprocessing_enabled);
+    ZALDOR_CHAFA(chafa_canvas_new);
+    ZALDOR_CHAFA(chafa_canvas_unref);
+    ZALDOR_CHAFA(chafa_canvas_draw_all_pixels);
+    ZALDOR_CHAFA(chafa_canvas_print);
+    ZALDOR_CHAFA(chafa_term_info_new);
+    ZALDOR_CHAFA(chafa_term_info_unref);
+    ZALDOR_CHAFA(chafa_term_info_set_seq);
+    ZALDOR_CHAFA(g_string_free);
+#undef ZALDOR_CHAFA
+};
 
 namespace {
 
@@ -30,10 +56,11 @@ constexpr int widestSixel = 480;
 int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 
 struct ChafaRelease {
-    void operator()(ChafaCanvasConfig* config) const { chafa_canvas_config_unref(config); }
-    void operator()(ChafaCanvas* canvas) const { chafa_canvas_unref(canvas); }
-    void operator()(ChafaTermInfo* info) const { chafa_term_info_unref(info); }
-    void operator()(GString* text) const { g_string_free(text, TRUE); }
+    const ChafaLibrary* chafa;
+    void operator()(ChafaCanvasConfig* config) const { chafa->chafa_canvas_config_unref(config); }
+    void operator()(ChafaCanvas* canvas) const { chafa->chafa_canvas_unref(canvas); }
+    void operator()(ChafaTermInfo* info) const { chafa->chafa_term_info_unref(info); }
+    void operator()(GString* text) const { chafa->g_string_free(text, TRUE); }
 };
 template <typename T>
 using ChafaOwner = std::unique_ptr<T, ChafaRelease>;
@@ -50,22 +77,23 @@ constexpr const char* deleteKittyImages = "\x1b_Ga=d,d=A,q=2\x1b\\";
 
 // One image in `protocol`, from RGB pixels (RGBA with `alpha`), through libchafa. The
 // canvas is exactly the image's size, so that libchafa copies the pixels unscaled.
-std::string chafaImage(PixelProtocol protocol, const std::uint8_t* pixels, bool alpha, int width, int height,
+std::string chafaImage(const ChafaLibrary& chafa, PixelProtocol protocol, const std::uint8_t* pixels, bool alpha, int width, int height,
                        int columns, int rows, int cellWidth, int cellHeight, const std::string& kittyBegin) {
-    ChafaOwner<ChafaCanvasConfig> config(chafa_canvas_config_new());
-    chafa_canvas_config_set_geometry(config.get(), columns, rows);
-    chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
-    chafa_canvas_config_set_pixel_mode(config.get(), protocol == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
+    const ChafaRelease release{&chafa};
+    ChafaOwner<ChafaCanvasConfig> config(chafa.chafa_canvas_config_new(), release);
+    chafa.chafa_canvas_config_set_geometry(config.get(), columns, rows);
+    chafa.chafa_canvas_config_set_cell_geometry(config.get(), cellWidth, cellHeight);
+    chafa.chafa_canvas_config_set_pixel_mode(config.get(), protocol == PixelProtocol::Sixel ? CHAFA_PIXEL_MODE_SIXELS
                                                                                         : CHAFA_PIXEL_MODE_KITTY);
-    chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
-    chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
-    chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
-    ChafaOwner<ChafaCanvas> canvas(chafa_canvas_new(config.get()));
-    chafa_canvas_draw_all_pixels(canvas.get(), alpha ? CHAFA_PIXEL_RGBA8_UNASSOCIATED : CHAFA_PIXEL_RGB8, pixels, width,
+    chafa.chafa_canvas_config_set_canvas_mode(config.get(), CHAFA_CANVAS_MODE_TRUECOLOR);
+    chafa.chafa_canvas_config_set_dither_mode(config.get(), CHAFA_DITHER_MODE_NONE);
+    chafa.chafa_canvas_config_set_preprocessing_enabled(config.get(), FALSE);
+    ChafaOwner<ChafaCanvas> canvas(chafa.chafa_canvas_new(config.get()), release);
+    chafa.chafa_canvas_draw_all_pixels(canvas.get(), alpha ? CHAFA_PIXEL_RGBA8_UNASSOCIATED : CHAFA_PIXEL_RGB8, pixels, width,
                                  height, width * (alpha ? 4 : 3));
 
     // The sequences libchafa frames its images with.
-    ChafaOwner<ChafaTermInfo> terminal(chafa_term_info_new());
+    ChafaOwner<ChafaTermInfo> terminal(chafa.chafa_term_info_new(), release);
     const std::pair<ChafaTermSeq, const char*> sequences[] = {
         {CHAFA_TERM_SEQ_BEGIN_SIXELS, "\x1bP%1;%2;%3q"},
         {CHAFA_TERM_SEQ_END_SIXELS, "\x1b\\"},
@@ -75,8 +103,8 @@ std::string chafaImage(PixelProtocol protocol, const std::uint8_t* pixels, bool 
         {CHAFA_TERM_SEQ_END_KITTY_IMAGE, "\x1b_Gm=0\x1b\\"},
     };
     for (const auto& [sequence, form] : sequences)
-        if (*form) chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
-    ChafaOwner<GString> text(chafa_canvas_print(canvas.get(), terminal.get()));
+        if (*form) chafa.chafa_term_info_set_seq(terminal.get(), sequence, form, nullptr);
+    ChafaOwner<GString> text(chafa.chafa_canvas_print(canvas.get(), terminal.get()), release);
     return std::string(text->str, text->len);
 }
 
@@ -84,7 +112,7 @@ std::string chafaImage(PixelProtocol protocol, const std::uint8_t* pixels, bool 
 // at the cursor with the placement's `keys`; with no answer (it would arrive as keys) and
 // the cursor left where it is. libchafa writes all five of its numbers: the canvas's
 // cells, which are not the image's, make the placement's name.
-std::string kittyImage(const std::uint8_t* rgb, std::size_t stride, int width, int height, int id,
+std::string kittyImage(const ChafaLibrary& chafa, const std::uint8_t* rgb, std::size_t stride, int width, int height, int id,
                        const std::string& keys) {
     // An image as wide as its part shown needs no padding column.
     const int imageWidth = std::max(width, kittyImageWidth);
@@ -95,7 +123,7 @@ std::string kittyImage(const std::uint8_t* rgb, std::size_t stride, int width, i
                     static_cast<std::size_t>(width) * 3);
     const std::string begin = "\x1b_Ga=T,q=2,C=1,i=" + std::to_string(id) + ",f=%1,s=%2,v=%3,x=0,y=0,w=" +
                               std::to_string(width) + ",h=" + std::to_string(height) + keys + ",p=%4%5,m=1\x1b\\";
-    return chafaImage(PixelProtocol::Kitty, pixels.data(), false, imageWidth, height, 1, 1, imageWidth, height, begin);
+    return chafaImage(chafa, PixelProtocol::Kitty, pixels.data(), false, imageWidth, height, 1, 1, imageWidth, height, begin);
 }
 
 }  // namespace
@@ -129,12 +157,13 @@ TerminalSize pixelCellsNeeded(int width, int height, CellSize cell, PixelProtoco
 }
 
 PixelPicture::PixelPicture(PixelProtocol protocol, CellSize cell)
-    : protocol_(protocol),
+    : chafa_(std::make_unique<const ChafaLibrary>()),
+      protocol_(protocol),
       cell_(cell),
       tileColumns_(protocol == PixelProtocol::Kitty ? std::max(1, (kittyImageWidth - 1) / std::max(1, cell.width)) : 8) {
     // libchafa starts its threads anew for every image: for images of a few tiles that
     // costs over ten times the work itself.
-    chafa_set_n_threads(1);
+    chafa_->chafa_set_n_threads(1);
 }
 
 PixelPicture::~PixelPicture() = default;
@@ -248,7 +277,7 @@ std::string PixelPicture::frame(const ScreenModel& screen, const std::optional<T
                     return rgb;
                 }();
                 out += cellAt(layout.row + mark->y / cell_.height, layout.column + mark->x / cell_.width);
-                out += kittyImage(bar.data(), static_cast<std::size_t>(mark->width) * 3, mark->width, mark->height,
+                out += kittyImage(*chafa_, bar.data(), static_cast<std::size_t>(mark->width) * 3, mark->width, mark->height,
                                   kittyCursorId,
                                   ",X=" + std::to_string(mark->x % cell_.width) + ",Y=" +
                                       std::to_string(mark->y % cell_.height) + ",z=1");
@@ -327,14 +356,14 @@ std::string PixelPicture::image(int x, int y, int width, int height, int id, int
                     to[3] = mine ? 255 : 0;
                 }
             out += cellAt(placeRow + top / cell_.height, placeColumn + left / cell_.width);
-            out += chafaImage(PixelProtocol::Sixel, layer.data(), true, layerWidth, layerHeight,
+            out += chafaImage(*chafa_, PixelProtocol::Sixel, layer.data(), true, layerWidth, layerHeight,
                               layerWidth / cell_.width, layerHeight / sixelBand, cell_.width, sixelBand, {});
         }
         return out;
     }
 
     // Named, so that the tile's next image replaces it; shown over the tile's cells.
-    return place + kittyImage(at(0, 0), stride, width, height, id,
+    return place + kittyImage(*chafa_, at(0, 0), stride, width, height, id,
                               ",c=" + std::to_string(width / cell_.width) + ",r=" + std::to_string(height / cell_.height));
 }
 

@@ -6,6 +6,7 @@
 // whose pixels changed are sent again.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 namespace zaldor {
 
 enum class PixelProtocol { Sixel, Kitty };
+
+struct ChafaLibrary;
 
 // Where the picture stands in the terminal.
 struct PixelLayout {
@@ -40,6 +43,8 @@ PixelLayout pixelLayout(int width, int height, TerminalSize size, CellSize cell,
 // The smallest terminal that shows such a picture.
 TerminalSize pixelCellsNeeded(int width, int height, CellSize cell, PixelProtocol protocol);
 
+// libchafa is loaded when the first picture is made; making one throws LibraryMissing
+// when it cannot be.
 class PixelPicture {
 public:
     PixelPicture(PixelProtocol protocol, CellSize cell);
@@ -69,6 +74,7 @@ private:
     // (counted from 0); `id` names it where the protocol names images.
     std::string image(int x, int y, int width, int height, int id, int placeRow, int placeColumn);
 
+    std::unique_ptr<const ChafaLibrary> chafa_;
     PixelProtocol protocol_;
     CellSize cell_;
     int tileColumns_;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string_view>
 
-#include <glib.h>
+#include "console/Printable.h"
 
 namespace zaldor {
 
@@ -78,12 +78,6 @@ int nearestOf256(Rgb colour) {
     const auto grey = static_cast<std::uint8_t>(8 + 10 * step);
     if (distance(colour, Rgb{grey, grey, grey}) < distance(colour, cube)) return 232 + step;
     return 16 + 36 * r + 6 * g + b;
-}
-
-void appendUtf8(std::string& out, char32_t point) {
-    char bytes[6];
-    const gint length = g_unichar_to_utf8(static_cast<gunichar>(point), bytes);
-    out.append(bytes, static_cast<std::size_t>(length));
 }
 
 void TerminalFrame::appendColours(std::string& out, const TerminalCell& cell) {

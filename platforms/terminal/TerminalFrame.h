@@ -26,8 +26,6 @@ ColourDepth colourDepthFrom(const char* noColor, const char* colorTerm, const ch
 int nearestOf16(Rgb colour);
 int nearestOf256(Rgb colour);
 
-// The UTF-8 form of a code point.
-void appendUtf8(std::string& out, char32_t point);
 
 struct TerminalSize {
     int columns = 0;

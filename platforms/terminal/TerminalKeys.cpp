@@ -7,6 +7,7 @@
 
 #include "console/Font.h"
 #include "console/KeyCodes.h"
+#include "platforms/terminal/LoadedLibrary.h"
 
 namespace zaldor {
 
@@ -138,26 +139,39 @@ TerminalKey translate(const TermKeyKey& key) {
 
 }  // namespace
 
-TerminalKeys::TerminalKeys(const char* terminalType) {
+// The functions of libtermkey the decoder calls.
+struct TerminalKeys::Library {
+    LoadedLibrary library{"libtermkey.so.1"};
+#define ZALDOR_TERMKEY(name) ZALDOR_LIBRARY_FUNCTION(library, name)
+    ZALDOR_TERMKEY(termkey_new_abstract);
+    ZALDOR_TERMKEY(termkey_destroy);
+    ZALDOR_TERMKEY(termkey_set_canonflags);
+    ZALDOR_TERMKEY(termkey_get_waittime);
+    ZALDOR_TERMKEY(termkey_push_bytes);
+    ZALDOR_TERMKEY(termkey_getkey);
+    ZALDOR_TERMKEY(termkey_getkey_force);
+#undef ZALDOR_TERMKEY
+};
+
+TerminalKeys::TerminalKeys(const char* terminalType)
+    : library_(std::make_unique<const Library>()), termkey_(nullptr, DestroyTermKey{library_->termkey_destroy}) {
     // The terminal's own input modes are the session's business; the decoder only reads.
     const int flags = TERMKEY_FLAG_NOTERMIOS | TERMKEY_FLAG_UTF8 | TERMKEY_FLAG_CTRLC;
-    termkey_.reset(termkey_new_abstract(terminalType && *terminalType ? terminalType : "xterm", flags));
-    if (!termkey_) termkey_.reset(termkey_new_abstract("xterm", flags));
+    termkey_.reset(library_->termkey_new_abstract(terminalType && *terminalType ? terminalType : "xterm", flags));
+    if (!termkey_) termkey_.reset(library_->termkey_new_abstract("xterm", flags));
     if (!termkey_)
         throw std::runtime_error(std::string("cannot make a key decoder for the terminal type ") +
                                  (terminalType ? terminalType : "(none)"));
-    termkey_set_canonflags(termkey_.get(), TERMKEY_CANON_DELBS);
+    library_->termkey_set_canonflags(termkey_.get(), TERMKEY_CANON_DELBS);
 }
-
-void TerminalKeys::DestroyTermKey::operator()(TermKey* termkey) const { termkey_destroy(termkey); }
 
 TerminalKeys::~TerminalKeys() = default;
 
-int TerminalKeys::pendingMilliseconds() const { return termkey_get_waittime(termkey_.get()); }
+int TerminalKeys::pendingMilliseconds() const { return library_->termkey_get_waittime(termkey_.get()); }
 
 void TerminalKeys::push(std::string_view bytes) {
     while (!bytes.empty()) {
-        const std::size_t taken = termkey_push_bytes(termkey_.get(), bytes.data(), bytes.size());
+        const std::size_t taken = library_->termkey_push_bytes(termkey_.get(), bytes.data(), bytes.size());
         if (taken == 0 || taken == static_cast<std::size_t>(-1)) {
             // The buffer is full: what it holds is decoded by the caller's next take();
             // more than a buffer's worth at once is not typing, and the rest is dropped.
@@ -173,7 +187,7 @@ std::vector<TerminalKey> TerminalKeys::take(bool force) {
     pending_ = false;
     for (;;) {
         TermKey* const decoder = termkey_.get();
-        const TermKeyResult result = force ? termkey_getkey_force(decoder, &key) : termkey_getkey(decoder, &key);
+        const TermKeyResult result = force ? library_->termkey_getkey_force(decoder, &key) : library_->termkey_getkey(decoder, &key);
         if (result == TERMKEY_RES_KEY) {
             keys.push_back(translate(key));
             continue;

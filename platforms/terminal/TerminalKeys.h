@@ -27,7 +27,8 @@ struct TerminalKey {
 };
 
 // A decoder of the terminal's input. It does no I/O of its own: the caller reads the
-// terminal and pushes what it read.
+// terminal and pushes what it read. libtermkey is loaded when the first decoder is made;
+// making one throws LibraryMissing when it cannot be.
 class TerminalKeys {
 public:
     // `terminalType` names the terminal's key sequences as the terminal database knows them
@@ -48,9 +49,12 @@ public:
     int pendingMilliseconds() const;
 
 private:
+    struct Library;
     struct DestroyTermKey {
-        void operator()(TermKey* termkey) const;
+        void (*destroy)(TermKey*) = nullptr;
+        void operator()(TermKey* termkey) const { destroy(termkey); }
     };
+    std::unique_ptr<const Library> library_;  // outlives the decoder
     std::unique_ptr<TermKey, DestroyTermKey> termkey_;
     bool pending_ = false;
 };

@@ -11,11 +11,12 @@
 
 namespace zaldor {
 
-SdlDisplay::SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod)
+SdlDisplay::SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod, bool blackUntilShown)
     : window_(window),
       scaler_(wholeMultiples),
       refreshPeriod_(refreshPeriod),
-      drawingPeriod_(std::max(refreshPeriod, oneSecond / 60)) {
+      drawingPeriod_(std::max(refreshPeriod, oneSecond / 60)),
+      blackUntilShown_(blackUntilShown) {
     // Nothing is drawn into the window before the program's first picture: the window
     // system keeps it black meanwhile (its background), and the first picture is the
     // first to touch the window's pixels.
@@ -82,7 +83,14 @@ void SdlDisplay::show(bool cursor) {
     if (frame.mode != shownMode_ || frame.palette != shownPalette_) full = true;
 
     std::vector<PixelRect> changedModeAreas;
-    if (!frame.pixels) {
+    if (frame.pixels && !everShown_ && fromSystemBlack(frame)) {
+        // The first picture over the window system's black: only its other colours are
+        // drawn and sent (the window's own memory is touched no further).
+        full = false;
+        changedModeAreas = changedAreas(shownPixels_.data(), frame.pixels, frame.mode.width, frame.mode.height);
+        const std::vector<PixelRect> areas = windowAreas(changedModeAreas);
+        if (!areas.empty()) draw(*surface, output, frame, areas, false);
+    } else if (!frame.pixels) {
         // Nothing drawn yet: a black window.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         SDL_UpdateWindowSurface(window_);
@@ -98,10 +106,25 @@ void SdlDisplay::show(bool cursor) {
     showCost_ = lastShown_ - started;
 }
 
+bool SdlDisplay::fromSystemBlack(const Frame& frame) {
+    if (!blackUntilShown_) return false;
+    const auto black = std::find(frame.palette.begin(), frame.palette.end(), 0xFF000000u);
+    if (black == frame.palette.end()) return false;
+    // What the window shows taken as a picture all of that black colour.
+    shownPixels_.assign(static_cast<std::size_t>(frame.mode.width) * static_cast<std::size_t>(frame.mode.height),
+                        static_cast<std::uint8_t>(black - frame.palette.begin()));
+    return true;
+}
+
 PixelSize SdlDisplay::outputSize(const SDL_Surface& surface) {
     // Smaller than SDL's surface when a request for full screen went ungranted (no window
-    // manager).
-    if (windowChanged_ || !shownValid_) systemSize_ = windowSystemSize(window_);
+    // manager). The first picture of a window that was not asked for full screen has the
+    // size it was made with, and asking would cost a round trip behind the window's mapping.
+    const bool firstOfAWindow = !everShown_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (firstOfAWindow)
+        systemSize_.reset();
+    else if (windowChanged_ || !shownValid_)
+        systemSize_ = windowSystemSize(window_);
     PixelSize output{surface.w, surface.h};
     if (systemSize_)
         output = {std::min(output.width, systemSize_->width), std::min(output.height, systemSize_->height)};

@@ -22,9 +22,10 @@ namespace zaldor {
 
 class SdlDisplay {
 public:
-    // Shows on `window` (which must outlive it, or be let go with release()), whose
-    // background is black until the first picture. `refreshPeriod`: the display's refresh.
-    SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod);
+    // Shows on `window` (which must outlive it, or be let go with release()).
+    // `refreshPeriod`: the display's refresh. `blackUntilShown`: the window system shows the
+    // window black until the first picture, which then needs only its other colours drawn.
+    SdlDisplay(SDL_Window* window, bool wholeMultiples, Nanos refreshPeriod, bool blackUntilShown = false);
     ~SdlDisplay();
     SdlDisplay(const SdlDisplay&) = delete;
     SdlDisplay& operator=(const SdlDisplay&) = delete;
@@ -83,6 +84,10 @@ private:
     // otherwise a surface of our own of the output's size that SDL converts (null if
     // none could be made).
     SDL_Surface* scaleTarget(SDL_Surface& surface, PixelSize output);
+    // Before anything is shown: takes the window's picture to be the window system's black
+    // when it is, in the frame's own palette; false when it is not known black or the
+    // palette has no black.
+    bool fromSystemBlack(const Frame& frame);
     // What the window shows now: all of the frame, or the changed areas copied in.
     void noteShown(const Frame& frame, bool full, const std::vector<PixelRect>& changedModeAreas);
 
@@ -109,6 +114,7 @@ private:
     Nanos lastShown_ = 0;
     Nanos showCost_ = 0;
     Nanos blinkOrigin_ = 0;
+    bool blackUntilShown_;
 };
 
 }  // namespace zaldor

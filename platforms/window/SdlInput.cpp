@@ -124,6 +124,9 @@ void SdlInput::fetch() {
 }
 
 void SdlInput::fetchIfDue(Nanos at) {
+    // Not before the first picture: handling the window's first events (its mapping, the
+    // focus) takes SDL several round trips to the window system, and the picture goes first.
+    if (display_.lastShown() == 0) return;
     if (at - lastFetch_ >= drawingFetchPeriod) fetch();
 }
 

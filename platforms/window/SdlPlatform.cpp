@@ -33,7 +33,8 @@ constexpr const char* shellTerminalType = "xterm";
 
 SdlPlatform::SdlPlatform(const WindowSettings& settings)
     : window_(std::make_unique<SdlWindow>(settings)),
-      display_(std::make_unique<SdlDisplay>(window_->handle(), settings.wholeMultiples, window_->refreshPeriod())),
+      display_(std::make_unique<SdlDisplay>(window_->handle(), settings.wholeMultiples, window_->refreshPeriod(),
+                                            window_->blackUntilShown())),
       input_(std::make_unique<SdlInput>(*window_, *display_)) {
     openTones(!settings.mute);
 }

@@ -12,6 +12,7 @@
 #include "platforms/window/SdlClock.h"
 #include "platforms/window/SdlGeometry.h"
 #include "platforms/window/SdlWindowSystem.h"
+#include "platforms/window/VideoStartEnvironment.h"
 
 namespace zaldor {
 
@@ -28,30 +29,6 @@ std::string displayName() {
         if (hasEnvironment(name)) return std::getenv(name);
     return "(none)";
 }
-
-// The game reads keys and their plain text, never composed text; but SDL opens the X input
-// method all the same, and that reads the locale's whole compose table, the largest part of
-// the video's start. While this lives the table is an empty file; then the environment is
-// as it was, so that the command interpreter and its children see it unchanged.
-class NoComposeTable {
-public:
-    NoComposeTable() {
-        if (const char* value = std::getenv(name)) previous_ = value;
-        setenv(name, "/dev/null", 1);
-    }
-    ~NoComposeTable() {
-        if (previous_)
-            setenv(name, previous_->c_str(), 1);
-        else
-            unsetenv(name);
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
-
-private:
-    static constexpr const char* name = "XCOMPOSEFILE";
-    std::optional<std::string> previous_;
-};
 
 std::string sdlError() {
     const char* error = SDL_GetError();
@@ -82,7 +59,7 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
 
     {
         // No thread of the program's own runs yet that could read the environment meanwhile.
-        const NoComposeTable noComposeTable;
+        const EnvironmentWhile quietStart(videoStartSettings());
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
             throw NoDisplay("cannot open the window on the display " + displayName() + ": " + sdlError());
     }
@@ -96,17 +73,23 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0) desktop = {0, 0, mode.w, mode.h};
     }
     const PixelSize size = chooseWindowSize(desktop.w, desktop.h);
+    // Hidden until it is set up: the window system then paints it once, black, when it is
+    // shown, and does not repaint it for each setting.
     window_.reset(SDL_CreateWindow("Kral Zaldor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    size.width, size.height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                   SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                                        (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0)));
     if (!window_) {
         const std::string error = sdlError();
         SDL_Quit();
         throw NoDisplay("cannot open the window on the display " + displayName() + ": " + error);
     }
-    blackBackground(window_.get());
+    blackUntilShown_ = blackBackground(window_.get());
     SDL_SetWindowMinimumSize(window_.get(), 320, 240);
+    // Its memory too is made while the window system has nothing else to do for it (a
+    // surface made later waits behind the painting and the events of the shown window).
+    SDL_GetWindowSurface(window_.get());
+    SDL_ShowWindow(window_.get());
     if (settings.icon.size > 0) icon_ = settings.icon;
 
     int refresh = 60;

@@ -55,6 +55,8 @@ public:
     SDL_Window* handle() const { return window_.get(); }
     // The display's refresh period: the picture is never shown more often.
     Nanos refreshPeriod() const { return refreshPeriod_; }
+    // The window system shows the window black until the program first draws into it.
+    bool blackUntilShown() const { return blackUntilShown_; }
     // The file descriptor on which the window system's events arrive, -1 when unknown.
     int connection() const { return connection_; }
 
@@ -78,6 +80,7 @@ private:
     SdlWindowHandle window_;
     std::optional<WindowIcon> icon_;  // until it is shown
     Nanos refreshPeriod_ = 0;
+    bool blackUntilShown_ = false;
     int connection_ = -1;
     std::function<void()> connectionLost_;  // the connection's end handler holds its address
     std::optional<SignalHandlers> hangUp_;  // put back once SDL has ended

@@ -46,16 +46,18 @@ void beforeConnectionLossExit(SDL_Window* window, const std::function<void()>* l
 #endif
 }
 
-void blackBackground(SDL_Window* window) {
+bool blackBackground(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     SDL_SysWMinfo info;
-    if (!x11Info(window, info)) return;
+    if (!x11Info(window, info)) return false;
     Display* display = info.info.x11.display;
     XSetWindowBackground(display, info.info.x11.window, BlackPixel(display, DefaultScreen(display)));
     XClearWindow(display, info.info.x11.window);
     XFlush(display);
+    return true;
 #else
     (void)window;
+    return false;
 #endif
 }
 

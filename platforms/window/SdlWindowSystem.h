@@ -22,8 +22,9 @@ int windowSystemDescriptor(SDL_Window* window);
 std::optional<PixelSize> windowSystemSize(SDL_Window* window);
 
 // The window system paints the window black wherever the program has not drawn yet (on
-// X11; nothing otherwise), so that nothing needs drawing before the first picture.
-void blackBackground(SDL_Window* window);
+// X11; nothing otherwise), so that nothing needs drawing before the first picture. Whether
+// it does.
+bool blackBackground(SDL_Window* window);
 
 // When the connection to the window system breaks (the server ended), the window system's
 // library says so on standard error and ends the program with status 1 from wherever it

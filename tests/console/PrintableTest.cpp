@@ -41,5 +41,26 @@ TEST(Printable, AMessageIsOneSafeLine) {
     }
 }
 
+// Each length of the encoding at both of its ends, read back by the decoder.
+TEST(Printable, EveryCodePointComesBackFromItsUtf8) {
+    const struct {
+        char32_t point;
+        std::string_view bytes;
+    } cases[] = {
+        {U'\0', std::string_view("\0", 1)}, {0x7F, "\x7F"},          {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},                 {0x800, "\xE0\xA0\x80"}, {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},     {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        std::string out = "x";
+        appendUtf8(out, c.point);
+        EXPECT_EQ(out.substr(1), c.bytes) << std::hex << static_cast<unsigned>(c.point);
+        const auto decoded = decodeUtf8(std::string_view(out).substr(1));
+        ASSERT_TRUE(decoded.has_value()) << std::hex << static_cast<unsigned>(c.point);
+        EXPECT_EQ(decoded->first, c.point);
+        EXPECT_EQ(decoded->second, c.bytes.size());
+    }
+}
+
 }  // namespace
 }  // namespace zaldor

@@ -110,8 +110,10 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1
 deb=$work/deb/zaldor_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "cpack makes no $(basename "$deb"): $(ls "$work/deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
+# The terminal loads its two libraries when it plays.
+loaded=(libchafa.so.0 libtermkey.so.1)
 for library in "$build/zaldor" "$build/zaldor-replay"; do
-  for needed in $(objdump -p "$library" | awk '/NEEDED/ {print $2}'); do
+  for needed in $(objdump -p "$library" | awk '/NEEDED/ {print $2}') "${loaded[@]}"; do
     owner=$(dpkg -S "$(readlink -f "$(ldconfig -p | awk -v n="$needed" '$1 == n {print $NF; exit}')")" 2>/dev/null |
       head -1 | cut -d: -f1)
     [ -n "$owner" ] || continue
@@ -119,7 +121,7 @@ for library in "$build/zaldor" "$build/zaldor-replay"; do
       fail "the package does not depend on $owner, which holds $needed: $depends"
   done
 done
-echo "ok: $(basename "$deb") depends on the packages of every library the game links"
+echo "ok: $(basename "$deb") depends on the packages of every library the game links or loads"
 lintian "$deb" >"$work/lintian.txt" 2>/dev/null
 grep -q '^E:' "$work/lintian.txt" && fail "lintian reports errors: $(grep '^E:' "$work/lintian.txt")"
 echo "ok: lintian reports no errors ($(grep -c '^W:' "$work/lintian.txt") warnings)"

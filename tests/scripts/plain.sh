@@ -138,6 +138,7 @@ part_sigint() {
   exec 7>"$work/fifo"
   printf '\n' >&7
   await "$work/out" "HLAVNI MENU" "Ctrl+C"
+  cp /proc/"$pid"/maps "$work/maps"
   kill -INT "$pid"
   wait "$pid"
   local status=$?
@@ -146,6 +147,7 @@ part_sigint() {
   [ "$status" = 130 ] || fail "Ctrl+C in the menu: status $status, not 130"
   clean_output "Ctrl+C"
   ok "Ctrl+C (SIGINT) ends plain mode with status 130 and a final newline"
+  lacks_terminal_libraries "$work/maps" "plain text"
 }
 
 part_shell() {

@@ -52,7 +52,13 @@ shell_pid() { pgrep -P "$game_pid" | head -1; }
 # --- SHELL naming nothing: /bin/sh in the window. ------------------------------------------
 part_session() {
   : >"$work/compose"
-  play_to_command_line env SHELL=/nonexistent PS1='$ ' XCOMPOSEFILE="$work/compose" "$game"
+  # No session bus runs: the bus library would launch one (a dbus-launch on the PATH when
+  # its own is not installed), and the game must not have it do so.
+  mkdir -p "$work/bin" "$work/runtime"
+  printf '#!/bin/sh\necho "$@" >>"%s"\nexit 1\n' "$work/bus-launched" >"$work/bin/dbus-launch"
+  chmod +x "$work/bin/dbus-launch"
+  play_to_command_line env -u DBUS_SESSION_BUS_ADDRESS XDG_RUNTIME_DIR="$work/runtime" PATH="$work/bin:$PATH" \
+    SHELL=/nonexistent PS1='$ ' XCOMPOSEFILE="$work/compose" "$game"
   type_line shell
   banner='\*\*\*\*\*\*\* Napis EXIT pro navrat do hry Kral Zaldor \*\*\*\*\*\*'
   screen_shows "the banner and below it the prompt" "\\A$banner\\n\\\$ *\$"
@@ -69,6 +75,15 @@ part_session() {
   [ "$composed" = "$work/compose" ] ||
     fail "the interpreter is given XCOMPOSEFILE=$composed, not the game's own $work/compose"
   echo "ok: the interpreter has the game's own XCOMPOSEFILE"
+  if [ -x /usr/bin/dbus-launch ]; then
+    echo "ok: (the system's own dbus-launch is installed, so a fake one on the PATH would not be run)"
+  else
+    [ ! -e "$work/bus-launched" ] || fail "the window's start had a session bus launched: dbus-launch $(head -1 "$work/bus-launched")"
+    echo "ok: no session bus is launched for the window"
+  fi
+  tr '\0' '\n' </proc/"$sh"/environ | grep -q '^DBUS_SESSION_BUS_ADDRESS=' &&
+    fail "the interpreter is given a session bus address the game did not have"
+  echo "ok: the interpreter has no session bus address, like the game"
 
   before=$(cpu_ms "$game_pid")
   sleep 5

@@ -6,7 +6,7 @@ window's close button as a window manager would.
   sdl_window.py match WID EXPECTED.ppm [--ignore X0,Y0,X1,Y1] [--size WxH] [--timeout S]
                 [--save FILE]
   sdl_window.py blink WID EXPECTED.ppm X0,Y0,X1,Y1 R,G,B
-  sdl_window.py first-frame - TIMEOUT [READY-FILE]
+  sdl_window.py first-frame - TIMEOUT [READY-FILE [EXPECTED.ppm]]
   sdl_window.py drawn WID TIMEOUT
   sdl_window.py close WID
 
@@ -211,7 +211,8 @@ def main(argv):
     if command == "first-frame":
         # Started before the game: waits for its window, then for anything but black in
         # it, and prints when that was (CLOCK_REALTIME nanoseconds). READY-FILE is made
-        # once it watches, so that the game is started no sooner.
+        # once it watches, so that the game is started no sooner. With EXPECTED, that
+        # first picture must be the expected one, whole.
         timeout = float(argv[3])
         deadline = time.monotonic() + timeout
         root = d.screen().root
@@ -229,8 +230,14 @@ def main(argv):
                     pass
             time.sleep(0.002)
         while window is not None and time.monotonic() < deadline:
-            if drawn(Capture(window)):
+            capture = Capture(window)
+            if drawn(capture):
                 print(time.time_ns())
+                if len(argv) > 5:
+                    problems = compare(capture, read_ppm(argv[5]))
+                    if problems:
+                        print("\n".join(problems), file=sys.stderr)
+                        return 2
                 return 0
             time.sleep(0.002)
         return 1

@@ -161,7 +161,9 @@ part_title() {
     fi
   done
   [ -n "$credits_found" ] || fail "zaldor-replay shows no 320 x 200 picture in the first minute"
-  "${window_helper[@]}" first-frame - 30 "$work/watching" >"$work/first" &
+  # The logo's first pass, shown from the start for 0.145 s.
+  expect_at logo 0.05 || fail "zaldor-replay shows no picture at 0.05 s"
+  "${window_helper[@]}" first-frame - 30 "$work/watching" "$work/logo.ppm" >"$work/first" 2>"$work/first.err" &
   local watcher launched geometry rss
   watcher=$!
   for _ in $(seq 100); do [ -e "$work/watching" ] && break; sleep 0.1; done
@@ -170,11 +172,18 @@ part_title() {
   start_game
   geometry=$(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')
   [ "$geometry" = 1280x960 ] || fail "the window opens at $geometry, not 1280x960 on a 1600 x 1200 desktop"
-  wait "$watcher" || fail "the window stays black"
+  wait "$watcher"
+  case $? in
+    0) echo "ok: the first picture is the logo's first pass, whole" ;;
+    2) fail "the first picture is not the logo's first pass: $(cat "$work/first.err")" ;;
+    *) fail "the window stays black" ;;
+  esac
   echo "start-up to first frame: $(awk -v a="$launched" -v b="$(cat "$work/first")" 'BEGIN {printf "%.3f", (b - a) / 1e9}') s"
 
   match credits "the last credit screen (320 x 200)" --timeout 60
   match title "the final title scene waiting for a key (640 x 480)" --timeout 60
+  cp /proc/"$game_pid"/maps "$work/maps"
+  lacks_terminal_libraries "$work/maps" "the window"
   rss=$(awk '/VmRSS/ {print $2}' /proc/"$game_pid"/status)
   echo "resident memory at the first screen that waits for a key: $((rss / 1024)) MiB"
   idle "the title waits for a key"

@@ -35,6 +35,16 @@ leave_fault_signals_to_the_program() {
   fi
 }
 
+# Fails when a process had one of the terminal's own libraries (libchafa, GLib, libtermkey)
+# loaded, as its memory map (a copy of /proc/PID/maps) shows: only the terminal loads them,
+# when it plays.
+lacks_terminal_libraries() {  # MAPS WHAT
+  local loaded
+  loaded=$(grep -oE 'lib(chafa|glib-2\.0|termkey)[^/]*\.so[.0-9]*' "$1" | sort -u | tr '\n' ' ')
+  [ -z "$loaded" ] || fail "$2 has the terminal's libraries loaded: $loaded"
+  ok "$2 loads none of the terminal's libraries"
+}
+
 work=$(mktemp -d)
 # The games the program keeps go into the work dir, never into the user's own state.
 export XDG_STATE_HOME=$work/state
