@@ -426,10 +426,11 @@ async function loadFailures(browser) {
         const box = element.getBoundingClientRect(), picture = Module.page.canvas.getBoundingClientRect();
         return { text: element.textContent, pictures: Module.page.pictures,
           inside: box.width > 0 && box.left >= picture.left && box.right <= picture.right &&
-            box.top >= picture.top && box.bottom <= picture.bottom };
+            box.top >= picture.top && box.bottom <= picture.bottom,
+          buttons: getComputedStyle(document.getElementById("panel")).display !== "none" };
       });
-      check(shown && seen.text === c.text && seen.inside && seen.pictures === 0,
-        `zaldor.wasm ${c.name}: the picture area says "${c.text}" (${JSON.stringify(seen)})`);
+      check(shown && seen.text === c.text && seen.inside && seen.pictures === 0 && seen.buttons,
+        `zaldor.wasm ${c.name}: the picture area says "${c.text}", the page's buttons beside it (${JSON.stringify(seen)})`);
       await page.close();
     }
   } finally {
@@ -454,6 +455,17 @@ async function wholeGame(browser) {
   const madeAt = await (await page.waitForFunction(() => window.audioContextMadeAt, { timeout: 10000 })).jsonValue();
   check(madeAt > firstMs, `the audio context is made after the first picture, for the first tune ` +
     `(at ${madeAt.toFixed(0)} ms, the picture at ${firstMs.toFixed(0)} ms)`);
+  // The program's fetch starts with the page, beside zaldor.js's, not once zaldor.js has run;
+  // the page's buttons are there once the picture is.
+  const start = await page.evaluate(() => {
+    const fetched = {};
+    for (const e of performance.getEntriesByType("resource")) fetched[e.name.replace(/^.*\//, "").replace(/\?.*$/, "")] = e.fetchStart;
+    return { wasm: fetched["zaldor.wasm"], js: fetched["zaldor.js"],
+      panel: getComputedStyle(document.getElementById("panel")).display };
+  });
+  check(start.wasm !== undefined && start.js !== undefined && start.wasm <= start.js,
+    `the page asks for zaldor.wasm before zaldor.js, not once zaldor.js has run (${JSON.stringify(start)})`);
+  check(start.panel !== "none", `the page's buttons show with the first picture (${JSON.stringify(start)})`);
 
   // The picture fills the largest 4:3 rectangle of the page, crisply.
   const frame = await page.evaluate(() => {
