@@ -1,6 +1,8 @@
 #include "platforms/web/WebPicture.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 
 #include "console/TextCursor.h"
 
@@ -26,12 +28,10 @@ bool WebPicture::update(const ScreenModel& screen) {
     const std::vector<std::uint8_t>& pixels = screen.pixels();
     rgba_.resize(pixels.size() * 4);
     std::uint8_t* out = rgba_.data();
+    // A pixel's four bytes at once: a palette word holds them in memory's order.
+    static_assert(std::endian::native == std::endian::little, "palette words are laid out little-endian");
     for (std::uint8_t index : pixels) {
-        const std::uint32_t c = palette[index];
-        out[0] = static_cast<std::uint8_t>(c);
-        out[1] = static_cast<std::uint8_t>(c >> 8);
-        out[2] = static_cast<std::uint8_t>(c >> 16);
-        out[3] = 0xFF;
+        std::memcpy(out, &palette[index], 4);
         out += 4;
     }
     return true;

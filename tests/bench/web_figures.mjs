@@ -1,7 +1,8 @@
 // The page's figures against their references, in one run of headless Chromium: the time
 // from the load to the first canvas picture, the game's page against a bare page that puts
 // one picture into a canvas at its load; and the whole browser's CPU and wake-ups over 5 s
-// while the game's line editor waits, against a blank page. Prints every run, then the
+// while the game's line editor waits (from 1 s after it comes, and again once the title's
+// tune has ended and the audio sleeps), against a blank page. Prints every run, then the
 // minimum, median and maximum of each and the ratios of the medians.
 //
 // usage: node web_figures.mjs   (settings in the environment, see web_figures.sh)
@@ -105,11 +106,17 @@ async function main() {
     console.log(`load to first picture (min median max): game ${show(g, 1)} ms, bare page ${show(b, 1)} ms;` +
       ` game / bare ${(g.median / b.median).toFixed(2)}`);
 
-    const lineCpu = [], lineWake = [], blankCpu = [], blankWake = [];
+    const lineCpu = [], lineWake = [], silentCpu = [], silentWake = [], blankCpu = [], blankWake = [];
     for (let i = 0; i < runs; i++) {
       const tab = await lineEditor(browser);
       await sleep(1000);
       const line = await idle(browser, 5);
+      // The title's tune may still sound when the line editor comes (its keys cut the title
+      // short); the audio sleeps half a second after its last tone.
+      await tab.waitForFunction(() => !Module.page.tones.active && Module.page.tones.nodes.length === 0 &&
+        (!Module.page.tones.context || Module.page.tones.context.state !== "running"), { timeout: 60000, polling: 100 });
+      await sleep(1000);
+      const silent = await idle(browser, 5);
       await tab.close();
       const blank = await browser.newPage();
       await blank.goto(`${site}/blank.html`, { waitUntil: "load" });
@@ -117,12 +124,16 @@ async function main() {
       const still = await idle(browser, 5);
       await blank.close();
       lineCpu.push(line.percent); lineWake.push(line.wakeups);
+      silentCpu.push(silent.percent); silentWake.push(silent.wakeups);
       blankCpu.push(still.percent); blankWake.push(still.wakeups);
       console.log(`run ${i + 1}: whole browser idle: line editor ${line.percent.toFixed(2)} % of a core,` +
-        ` ${line.wakeups.toFixed(0)} wake-ups/s; blank page ${still.percent.toFixed(2)} %, ${still.wakeups.toFixed(0)}/s`);
+        ` ${line.wakeups.toFixed(0)} wake-ups/s; once the tune has ended ${silent.percent.toFixed(2)} %,` +
+        ` ${silent.wakeups.toFixed(0)}/s; blank page ${still.percent.toFixed(2)} %, ${still.wakeups.toFixed(0)}/s`);
     }
     console.log(`whole browser while the line editor waits (min median max): ${show(summary(lineCpu), 2)} % of a core,` +
       ` ${show(summary(lineWake), 0)} wake-ups/s`);
+    console.log(`the same once the title's tune has ended (min median max): ${show(summary(silentCpu), 2)} % of a core,` +
+      ` ${show(summary(silentWake), 0)} wake-ups/s`);
     console.log(`whole browser on a blank page (min median max): ${show(summary(blankCpu), 2)} % of a core,` +
       ` ${show(summary(blankWake), 0)} wake-ups/s`);
   } finally {

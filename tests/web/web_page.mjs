@@ -69,9 +69,12 @@ function scriptKeys(text) {
 }
 
 // An 8-bit RGB PNG as written by the replay tool: its size and its RGB bytes.
-function readPng(file) {
-  const data = fs.readFileSync(file);
-  let pos = 8, width = 0, height = 0;
+const readPng = (file) => decodePng(fs.readFileSync(file), file);
+
+// An 8-bit RGB or RGBA PNG (the browser's screenshots have an alpha channel): its size and
+// its RGB bytes.
+function decodePng(data, what) {
+  let pos = 8, width = 0, height = 0, channels = 3;
   const idat = [];
   while (pos < data.length) {
     const length = data.readUInt32BE(pos);
@@ -80,19 +83,20 @@ function readPng(file) {
     if (type === "IHDR") {
       width = body.readUInt32BE(0);
       height = body.readUInt32BE(4);
-      if (body[8] !== 8 || body[9] !== 2 || body[12] !== 0) fail(`${file}: not an 8-bit RGB PNG`);
+      if (body[8] !== 8 || (body[9] !== 2 && body[9] !== 6) || body[12] !== 0) fail(`${what}: not an 8-bit RGB PNG`);
+      channels = body[9] === 6 ? 4 : 3;
     } else if (type === "IDAT") idat.push(body);
     pos += 12 + length;
   }
   const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * 3, rgb = Buffer.alloc(stride * height);
+  const stride = width * channels, pixels = Buffer.alloc(stride * height);
   for (let y = 0; y < height; y++) {
     const filter = raw[y * (stride + 1)];
     const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
     for (let x = 0; x < stride; x++) {
-      const a = x >= 3 ? rgb[y * stride + x - 3] : 0;
-      const b = y > 0 ? rgb[(y - 1) * stride + x] : 0;
-      const c = x >= 3 && y > 0 ? rgb[(y - 1) * stride + x - 3] : 0;
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
       let v = line[x];
       if (filter === 1) v += a;
       else if (filter === 2) v += b;
@@ -101,9 +105,12 @@ function readPng(file) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
-      rgb[y * stride + x] = v & 255;
+      pixels[y * stride + x] = v & 255;
     }
   }
+  if (channels === 3) return { width, height, rgb: pixels };
+  const rgb = Buffer.alloc(width * height * 3);
+  for (let i = 0, j = 0; i < pixels.length; i += 4, j += 3) pixels.copy(rgb, j, i, i + 3);
   return { width, height, rgb };
 }
 const digestOf = ({ width, height, rgb }) =>
@@ -250,6 +257,27 @@ async function checkIdle(browser, page, what) {
   // cursor costs a few per cent in software rendering), so this bound only catches a
   // page that keeps a core busy.
   check(ms < 1250, `the page sleeps while ${what} (under 25 % of a core)`);
+}
+
+// The line editor's cursor blinks on the screen, lit in its colour and dark by turns, with
+// no animation that would keep the browser drawing at the display's rate.
+async function checkBlink(page, what) {
+  const cursor = await page.evaluate(() => {
+    const r = Module.page.cursor.element.getBoundingClientRect();
+    return { colour: Module.page.cursor.colour, box: { x: r.x, y: r.y, width: r.width, height: r.height } };
+  });
+  const colour = (cursor.colour || "0 0 0").match(/\d+/g).map(Number);
+  const looks = new Set();
+  for (let i = 0; i < 12; i++) {
+    const shot = decodePng(Buffer.from(await page.screenshot({ clip: cursor.box, captureBeyondViewport: false })),
+      "the cursor's screenshot");
+    const middle = (Math.floor(shot.height / 2) * shot.width + Math.floor(shot.width / 2)) * 3;
+    looks.add([0, 1, 2].every((k) => Math.abs(shot.rgb[middle + k] - colour[k]) <= 2) ? "lit" : "dark");
+    await new Promise((r) => setTimeout(r, 100));
+  }
+  const animation = await page.evaluate(() => getComputedStyle(Module.page.cursor.element).animationName);
+  check(cursor.colour !== null && looks.size === 2 && animation === "none",
+    `${what} blinks without an animation (${JSON.stringify({ ...cursor, looks: [...looks], animation })})`);
 }
 
 // --- The tones ----------------------------------------------------------------------------
@@ -426,10 +454,11 @@ async function loadFailures(browser) {
         const box = element.getBoundingClientRect(), picture = Module.page.canvas.getBoundingClientRect();
         return { text: element.textContent, pictures: Module.page.pictures,
           inside: box.width > 0 && box.left >= picture.left && box.right <= picture.right &&
-            box.top >= picture.top && box.bottom <= picture.bottom };
+            box.top >= picture.top && box.bottom <= picture.bottom,
+          buttons: getComputedStyle(document.getElementById("panel")).display !== "none" };
       });
-      check(shown && seen.text === c.text && seen.inside && seen.pictures === 0,
-        `zaldor.wasm ${c.name}: the picture area says "${c.text}" (${JSON.stringify(seen)})`);
+      check(shown && seen.text === c.text && seen.inside && seen.pictures === 0 && seen.buttons,
+        `zaldor.wasm ${c.name}: the picture area says "${c.text}", the page's buttons beside it (${JSON.stringify(seen)})`);
       await page.close();
     }
   } finally {
@@ -454,6 +483,17 @@ async function wholeGame(browser) {
   const madeAt = await (await page.waitForFunction(() => window.audioContextMadeAt, { timeout: 10000 })).jsonValue();
   check(madeAt > firstMs, `the audio context is made after the first picture, for the first tune ` +
     `(at ${madeAt.toFixed(0)} ms, the picture at ${firstMs.toFixed(0)} ms)`);
+  // The program's fetch starts with the page, beside zaldor.js's, not once zaldor.js has run;
+  // the page's buttons are there once the picture is.
+  const start = await page.evaluate(() => {
+    const fetched = {};
+    for (const e of performance.getEntriesByType("resource")) fetched[e.name.replace(/^.*\//, "").replace(/\?.*$/, "")] = e.fetchStart;
+    return { wasm: fetched["zaldor.wasm"], js: fetched["zaldor.js"],
+      panel: getComputedStyle(document.getElementById("panel")).display };
+  });
+  check(start.wasm !== undefined && start.js !== undefined && start.wasm <= start.js,
+    `the page asks for zaldor.wasm before zaldor.js, not once zaldor.js has run (${JSON.stringify(start)})`);
+  check(start.panel !== "none", `the page's buttons show with the first picture (${JSON.stringify(start)})`);
 
   // The picture fills the largest 4:3 rectangle of the page, crisply.
   const frame = await page.evaluate(() => {
@@ -487,24 +527,15 @@ async function wholeGame(browser) {
   check(wide.w === 666 && wide.h === 500 && wide.x === 167 && wide.y === 0,
     `in a page of 1000 x 500 the picture is 666 x 500 in the middle (${JSON.stringify(wide)})`);
   await page.setViewport({ width: 1024, height: 768 });
+  await page.waitForFunction(() => Module.page.canvas.getBoundingClientRect().width === 1024, { timeout: 5000 });
   // The cursor stands in the line editor's cell, under the canvas's picture.
   const cursor = await page.evaluate(() => {
-    const s = Module.page.cursor.style;
-    return { display: s.display, left: s.left, top: s.top };
+    const element = Module.page.cursor.element, s = element.style, r = element.getBoundingClientRect();
+    return { display: s.display, left: s.left, top: s.top, colour: Module.page.cursor.colour,
+      box: { x: r.x, y: r.y, width: r.width, height: r.height } };
   });
   check(cursor.display === "block", `the line editor's cursor shows (${JSON.stringify(cursor)})`);
-  // It blinks by changes of its visibility, with no animation that would keep the browser
-  // drawing at the display's rate.
-  const blink = await page.evaluate(async () => {
-    const seen = new Set();
-    for (let i = 0; i < 12; i++) {
-      seen.add(getComputedStyle(Module.page.cursor).visibility);
-      await new Promise((r) => setTimeout(r, 100));
-    }
-    return { seen: [...seen].sort(), animation: getComputedStyle(Module.page.cursor).animationName };
-  });
-  check(blink.seen.join() === "hidden,visible" && blink.animation === "none",
-    `the cursor blinks without an animation (${JSON.stringify(blink)})`);
+  await checkBlink(page, "the line editor's cursor");
 
   const started = Date.now();
   await playKeys(page, run, "whole game", 2);
@@ -950,7 +981,17 @@ async function fromDisk(browser) {
   await playKeys(page, run, "from disk");
   await waitForPicture(page, run.last, "from disk: the play screen");
   ok("index.html opened from disk plays");
+  await checkBlink(page, "from disk the line editor's cursor");
   await page.close();
+  // A browser that cannot hand a canvas to a worker blinks the cursor on the page's thread.
+  const plain = await browser.newPage();
+  await plain.evaluateOnNewDocument(() => { delete HTMLCanvasElement.prototype.transferControlToOffscreen; });
+  await plain.setViewport({ width: 1024, height: 768 });
+  await plain.goto(`file://${path.join(webDir, "index.html")}`, { waitUntil: "load" });
+  await playKeys(plain, run, "from disk, no canvas for a worker");
+  await waitForPicture(plain, run.last, "from disk, no canvas for a worker: the play screen");
+  await checkBlink(plain, "with no canvas for a worker the line editor's cursor");
+  await plain.close();
 
   const bare = fs.mkdtempSync(path.join(os.tmpdir(), "zaldor-bare-"));
   for (const f of ["index.html", "zaldor.js", "zaldor.wasm"]) fs.copyFileSync(path.join(webDir, f), path.join(bare, f));
