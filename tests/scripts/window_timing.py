@@ -16,8 +16,10 @@ shows nothing within the timeout.
   window_timing.py start TITLE WIDTHxHEIGHT COMMAND...
 
 Starts COMMAND and times, from just before it starts, the mapping of its top-level window
-titled TITLE and the first grab of that window (through X shared memory, as fast as the
-server answers) that shows anything but black; the window is expected at WIDTHxHEIGHT.
+titled TITLE and the first grab of that window (through X shared memory) that shows
+anything but black; the window is expected at WIDTHxHEIGHT. The window is grabbed once it
+is mapped and again each time the X server reports it drawn (its damage extension), so
+that the grabs do not hold up the X server that both the program and the grabs need.
 Prints "mapped M first F" in milliseconds, then ends the program (SIGTERM) and waits for it.
 """
 
@@ -205,6 +207,7 @@ def latency(argv):
 def start(argv):
     import numpy
     from Xlib import X, display
+    from Xlib.ext import damage
 
     title, size, command = argv[0], tuple(int(v) for v in argv[1].split("x")), argv[2:]
     timeout = 30.0
@@ -215,6 +218,13 @@ def start(argv):
     dpy = x11.XOpenDisplay(None)
     if not dpy or not xext.XShmQueryExtension(dpy):
         raise SystemExit("the X server has no shared-memory extension")
+    if not watcher.has_extension("DAMAGE"):
+        raise SystemExit("the X server has no damage extension")
+    watcher.damage_query_version()
+    # Made before the program starts, for the window it will map.
+    grabber = Grabber(dpy, 0, 0, 0, size[0], size[1])
+    pixels = numpy.ctypeslib.as_array((ctypes.c_uint32 * (grabber.size // 4)).from_address(
+        grabber.segments[0].shmaddr))
 
     started = time.monotonic()
     program = subprocess.Popen(command)
@@ -235,19 +245,30 @@ def start(argv):
                 except Exception:  # a window that went away meanwhile
                     pass
         mapped = time.monotonic()
+        grabber.wid = window.id
+        drawn = window.damage_create(damage.DamageReportNonEmpty)
+        while True:
+            # Whatever is drawn after the damage is emptied is reported; whatever was drawn
+            # before it, the grab sees. The picture was there by the grab's end at the latest.
+            watcher.damage_subtract(drawn)
+            watcher.sync()
+            grabber.grab(0)
+            grabbed = time.monotonic()
+            if numpy.any(pixels & 0xFFFFFF):
+                first = grabbed
+                break
+            reported = False
+            while not reported:
+                left = started + timeout - time.monotonic()
+                if left <= 0:
+                    raise SystemExit("the window stays black")
+                if not watcher.pending_events():
+                    select.select([watcher.fileno()], [], [], left)
+                    continue
+                reported = watcher.next_event().type == watcher.extension_event.DamageNotify
         geometry = window.get_geometry()
         if (geometry.width, geometry.height) != size:
             raise SystemExit(f"the window is {geometry.width}x{geometry.height}, not {size[0]}x{size[1]}")
-        grabber = Grabber(dpy, window.id, 0, 0, size[0], size[1])
-        pixels = numpy.ctypeslib.as_array((ctypes.c_uint32 * (grabber.size // 4)).from_address(
-            grabber.segments[0].shmaddr))
-        while True:
-            grabber.grab(0)
-            if numpy.any(pixels & 0xFFFFFF):
-                first = time.monotonic()
-                break
-            if time.monotonic() - started > timeout:
-                raise SystemExit("the window stays black")
         print(f"mapped {(mapped - started) * 1000:.1f} first {(first - started) * 1000:.1f}")
         return 0
     finally:
