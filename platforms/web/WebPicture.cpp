@@ -1,7 +1,6 @@
 #include "platforms/web/WebPicture.h"
 
 #include <array>
-#include <bit>
 #include <cstring>
 
 #include "console/TextCursor.h"
@@ -13,25 +12,21 @@ bool WebPicture::update(const ScreenModel& screen) {
     screen_ = &screen;
     generation_ = screen.generation();
 
-    std::array<std::uint32_t, 256> palette{};
+    // Bytes R, G, B, A, as a canvas's image data holds them.
+    std::array<std::array<std::uint8_t, 4>, 256> palette{};
     const int colours = screen.info().colours;
     for (int i = 0; i < colours && i < 256; ++i) {
         const Rgb c = screen.rgb(i);
-        // Bytes R, G, B, A in memory, as a canvas's image data holds them.
-        palette[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(c.r) |
-                                                static_cast<std::uint32_t>(c.g) << 8 |
-                                                static_cast<std::uint32_t>(c.b) << 16 |
-                                                0xFF000000u;
+        palette[static_cast<std::size_t>(i)] = {c.r, c.g, c.b, 0xFF};
     }
     width_ = screen.width();
     height_ = screen.height();
     const std::vector<std::uint8_t>& pixels = screen.pixels();
     rgba_.resize(pixels.size() * 4);
     std::uint8_t* out = rgba_.data();
-    // A pixel's four bytes at once: a palette word holds them in memory's order.
-    static_assert(std::endian::native == std::endian::little, "palette words are laid out little-endian");
+    // A pixel's four bytes at once.
     for (std::uint8_t index : pixels) {
-        std::memcpy(out, &palette[index], 4);
+        std::memcpy(out, palette[index].data(), 4);
         out += 4;
     }
     return true;
