@@ -13,14 +13,8 @@ source=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 fail() { echo "FAIL: $*"; exit 1; }
 for f in index.html zaldor.js zaldor.wasm; do [ -s "$web/$f" ] || fail "$web/$f is not built"; done
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$source/tests/web/serve.bash"
+make_web_work
 mkdir "$work/site"
 for f in index.html zaldor.js zaldor.wasm; do ln -s "$web/$f" "$work/site/$f"; done
 # The reference: one picture of the game's size put into a canvas as soon as the page runs.
@@ -39,7 +33,6 @@ HTML
 printf '<!DOCTYPE html>\n<html><head><meta charset="utf-8"><title>blank</title></head><body></body></html>\n' \
   >"$work/site/blank.html"
 
-. "$source/tests/web/serve.bash"
 serve_static "$work/site"
 ZALDOR_SITE="http://127.0.0.1:$port" ZALDOR_NODE_DIR="$node_dir" ZALDOR_RUNS="$runs" \
   timeout 900 node "$source/tests/bench/web_figures.mjs"

@@ -29,16 +29,8 @@ for f in index.html zaldor.js zaldor.wasm sw.js manifest.webmanifest icon-192.pn
   echo "size of $f: $(stat -c %s "$web/$f") bytes, $(gzip -9 -c "$web/$f" | wc -c) gzipped"
 done
 
-work=$(mktemp -d)
-server_pid=
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 . "$source/tests/web/serve.bash"
+make_web_work
 serve_static "$web"
 echo "the page is served on http://127.0.0.1:$port/"
 
